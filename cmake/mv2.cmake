@@ -1,0 +1,23 @@
+# mv2_library(NAME DEPS ...): a static library from src/NAME/*.cpp, with the
+# *_test.cpp files beside the code gathered into the test executable NAME_tests.
+function(mv2_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/src/${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(tests)
+    list(REMOVE_ITEM sources ${tests})
+  endif()
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(mv2_${name} STATIC ${sources})
+  target_include_directories(mv2_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(mv2_${name} PUBLIC ${ARG_DEPS})
+  if(MV2_TESTS AND tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE mv2_${name} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS unit ENVIRONMENT "MV2_TEST_SRC=${PROJECT_SOURCE_DIR}")
+  endif()
+endfunction()
