@@ -91,11 +91,14 @@ struct Matcher {
         return true;
       }
     }
-    if (*pattern != *text) {
+    // Whole characters are compared, so a byte of the pattern never matches part of a character.
+    const TextChar expected = text_char_at(pattern);
+    const TextChar found = text_char_at(text);
+    if (expected.length != found.length || expected.value != found.value) {
       return false;
     }
-    ++pattern;
-    ++text;
+    pattern += expected.length;
+    text += found.length;
     return true;
   }
 };

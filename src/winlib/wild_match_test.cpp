@@ -50,6 +50,8 @@ constexpr MatchCase kCases[] = {
     {"*.c", "x.C", 0, 0},
     {"?.c", "\xC3\xA9.c", 0, 1},
     {"[\xC3\xA0-\xC3\xBF]", "\xC3\xA9", 0, 1},
+    {"*\xC3*\xA9", "x\xC3\xA9", 0, 0},
+    {"*\xC3", "x\xC3", 0, 1},
     {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaab", 0, 1},
 };
 
