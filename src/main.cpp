@@ -1,7 +1,55 @@
-// Program entry of mv2.
+// Program entry of mv2. Until the screen exists it answers the wrapper's and the user's questions.
 #include <cstdio>
+#include <string>
+#include <string_view>
 
-int main(int /*argc*/, char** /*argv*/) {
-  std::puts("mv2: start-up is not built yet");
+#include "platform/drives.h"
+#include "platform/system_info.h"
+
+namespace {
+
+constexpr const char* kVersion = "mv2 0.1.0";
+constexpr const char* kHelp =
+    "Usage: mv2 [options]\n"
+    "  --help              show this text\n"
+    "  --version           show the version\n"
+    "  --host-path PATH    print the host path of an OS/2 path such as C:\\SRC\n"
+    "Drives come from MORVANE_DRIVES (LETTER=HOSTDIR[=LABEL] separated by \";\"),\n"
+    "else C: is the home folder and Z: is \"/\".\n";
+
+int print_host_path(std::string_view os2_path) {
+  std::string host;
+  platform::Result result = platform::host_path(os2_path, host);
+  if (result != platform::NO_ERROR) {
+    std::fprintf(stderr, "mv2: %.*s names no host path (error %d)\n", static_cast<int>(os2_path.size()),
+                 os2_path.data(), result);
+    return 1;
+  }
+  std::printf("%s\n", host.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--help") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (argument == "--version") {
+      std::puts(kVersion);
+      return 0;
+    }
+    if (argument == "--host-path") {
+      if (i + 1 >= argc) {
+        std::fputs("mv2: --host-path needs an OS/2 path\n", stderr);
+        return 2;
+      }
+      return print_host_path(argv[i + 1]);
+    }
+  }
+  std::puts(platform::platform_text().c_str());
   return 0;
 }

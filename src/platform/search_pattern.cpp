@@ -1,0 +1,111 @@
+// The name pattern of a directory search, matched by walking a set of pattern positions along the name
+// (linear in name length times pattern length, never exponential).
+#include "platform/search_pattern.h"
+
+#include <bitset>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kMaxTokens = 511;
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+}  // namespace
+
+SearchPattern::SearchPattern(std::string_view pattern, Case letter_case) : fold_(letter_case == Case::fold) {
+  if (pattern == "*.*" || pattern == "*") {
+    matches_all_ = true;
+    has_wildcards_ = true;
+    return;
+  }
+  if (pattern.size() > kMaxTokens) {
+    too_long_ = true;
+    return;
+  }
+  tokens_.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    char following = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    Kind kind = Kind::literal;
+    if (c == '?') {
+      kind = Kind::one_or_none;
+    } else if (c == '*') {
+      kind = following == '.' ? Kind::star_to_last_dot : Kind::star;
+    } else if (c == '.' && (following == '?' || following == '*' || i + 1 == pattern.size())) {
+      kind = Kind::dot_or_end;
+    }
+    has_wildcards_ = has_wildcards_ || kind != Kind::literal;
+    tokens_.push_back({kind, fold_ ? lower(c) : c});
+  }
+}
+
+bool SearchPattern::matches(std::string_view name) const {
+  if (matches_all_) {
+    return true;
+  }
+  if (too_long_) {
+    return false;
+  }
+  using States = std::bitset<kMaxTokens + 1>;
+  const std::size_t count = tokens_.size();
+  const std::size_t last_dot = name.rfind('.');
+  // Adds the positions reachable without using a character; `at` is the next character, or -1 at the end.
+  auto close = [&](States& states, int at) {
+    for (std::size_t p = 0; p < count; ++p) {
+      if (!states[p]) {
+        continue;
+      }
+      Kind kind = tokens_[p].kind;
+      if (kind == Kind::star || kind == Kind::star_to_last_dot ||
+          (kind == Kind::one_or_none && (at == -1 || at == '.')) || (kind == Kind::dot_or_end && at == -1)) {
+        states.set(p + 1);
+      }
+    }
+  };
+  States states;
+  states.set(0);
+  for (std::size_t i = 0; i < name.size() && states.any(); ++i) {
+    char c = fold_ ? lower(name[i]) : name[i];
+    close(states, static_cast<unsigned char>(c));
+    States next;
+    for (std::size_t p = 0; p < count; ++p) {
+      if (!states[p]) {
+        continue;
+      }
+      const Token& token = tokens_[p];
+      switch (token.kind) {
+        case Kind::star:
+          next.set(p);
+          break;
+        case Kind::star_to_last_dot:
+          if (last_dot == std::string_view::npos || i < last_dot) {
+            next.set(p);
+          }
+          break;
+        case Kind::literal:
+          if (token.c == c) {
+            next.set(p + 1);
+          }
+          break;
+        case Kind::one_or_none:
+          if (c != '.') {
+            next.set(p + 1);
+          }
+          break;
+        case Kind::dot_or_end:
+          if (c == '.') {
+            next.set(p + 1);
+          }
+          break;
+      }
+    }
+    states = next;
+  }
+  close(states, -1);
+  return states[count];
+}
+
+}  // namespace platform
