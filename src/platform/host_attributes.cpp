@@ -75,7 +75,9 @@ Result describe_entry(int dir_fd, const char* name, const char* host_path, bool&
     }
   }
   int stored = xattrs ? read_stored_bits(host_path, xattrs) : -1;
-  out.attr = attributes_from_mode(info.st_mode, link, name, stored);
+  std::string_view entry_name(host_path);
+  entry_name.remove_prefix(entry_name.rfind('/') + 1);
+  out.attr = attributes_from_mode(info.st_mode, link, entry_name, stored);
   out.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   FileTime stamp = pack_file_time(info.st_mtim.tv_sec);
   out.write_date = stamp.date;

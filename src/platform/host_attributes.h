@@ -20,8 +20,8 @@ inline constexpr std::uint8_t STORED_BITS = FILE_HIDDEN | FILE_SYSTEM | FILE_ARC
 [[nodiscard]] int read_stored_bits(const char* host_path, bool& supported);
 
 // Fills `out` (all but its name) for the entry `name` of the open folder `dir_fd`. `host_path` is the
-// entry's full host path (for the extended attribute); `xattrs` is cleared when the file system has
-// none, so that later entries skip the read. Returns NO_ERROR or the stat failure.
+// entry's full host path (for the extended attribute and the dot-name rule); `xattrs` is cleared when the
+// file system has none, so that later entries skip the read. Returns NO_ERROR or the stat failure.
 [[nodiscard]] Result describe_entry(int dir_fd, const char* name, const char* host_path, bool& xattrs,
                                     FindBuffer& out);
 
