@@ -289,8 +289,9 @@ Result host_path(std::string_view os2_path, std::string& host) {
 }
 
 Result os2_path_of_host(std::string_view host, std::string& os2_path) {
+  std::string absolute = lexical_host_path(host, host_cwd());  // relative to where the process is now
   std::lock_guard lock(table_mutex);
-  return locked_table().from_host(host, os2_path);
+  return locked_table().from_host(absolute, os2_path);
 }
 
 Result full_path(std::string_view path, std::string& out) {
