@@ -5,6 +5,7 @@
 
 #include "platform/drives.h"
 #include "platform/system_info.h"
+#include "winlib/demo.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     if (argument == "--help") {
       std::fputs(kHelp, stdout);
       return 0;
+    }
+    if (argument == "--demo") {  // a window demonstration for terminal tests; not in the help
+      return winlib::run_window_demo();
     }
     if (argument == "--version") {
       std::puts(kVersion);

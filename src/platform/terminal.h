@@ -12,6 +12,9 @@ namespace platform {
 // Writes bytes to the terminal as they are (mode sequences), serialised with the screen output.
 void terminal_write_raw(std::string_view bytes);
 
+// Waits for one byte of terminal input; -1 when there is no terminal or it has gone.
+[[nodiscard]] int terminal_read_byte();
+
 // Leaves full-screen mode and gives the terminal its normal modes back (before a child program).
 void terminal_suspend();
 // Takes the terminal again and repaints the whole screen.

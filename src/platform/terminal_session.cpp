@@ -314,6 +314,21 @@ void terminal_bell() {
 
 int terminal_input_fd() { return session.renderer ? session.input_fd : -1; }
 
+int terminal_read_byte() {
+  int fd = terminal_input_fd();
+  unsigned char byte = 0;
+  while (fd >= 0) {
+    ssize_t got = ::read(fd, &byte, 1);
+    if (got == 1) {
+      return byte;
+    }
+    if (got == 0 || errno != EINTR) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
 void terminal_write_raw(std::string_view bytes) {
   std::lock_guard lock(session.output_lock);
   if (session.renderer) {

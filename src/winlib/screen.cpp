@@ -1,0 +1,245 @@
+// The screen buffer, its transfer with batching, cursor, scrolling, save and restore, and start-up.
+#include "winlib/screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "winlib/library_memory.h"
+#include "winlib/window.h"
+
+namespace winlib {
+
+Cell* lvb = nullptr;
+int screen_rows = 0;
+int screen_cols = 80;
+int display_class = 2;
+std::atomic<int> batch_level{kBatchNone};
+char32_t fill_char = U'\u2588';
+int ascii_frames = 0;
+std::array<std::uint8_t, kColourSlotCount> colour_slots = kDefaultColourSlots;
+Cell* shadow_lvb = nullptr;
+Cell* dark_save = nullptr;
+std::atomic<bool> screen_dark{false};
+std::atomic<std::uint32_t> tick_count{0};
+std::atomic<std::int32_t> last_activity{0};
+std::atomic<int> dark_delay{60};
+
+namespace {
+
+ScreenStartHooks start_hooks;
+bool redirected = false;
+
+Cell* screen_alloc(const char* module, int line) {
+  std::size_t cells = static_cast<std::size_t>(screen_rows) * static_cast<std::size_t>(screen_cols);
+  return static_cast<Cell*>(library_alloc(cells * sizeof(Cell), module, line));
+}
+
+void copy_screen(Cell* to, const Cell* from) {
+  if (to != nullptr && from != nullptr) {
+    std::copy(from, from + screen_rows * screen_cols, to);
+  }
+}
+
+// Moves the rows of a rectangle by `lines` (up when positive) and blanks the rows that are freed.
+void scroll_rectangle(int left, int top, int right, int bottom, int lines, std::uint8_t attr) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, screen_cols - 1);
+  bottom = std::min(bottom, screen_rows - 1);
+  if (left > right || top > bottom || lines == 0) {
+    return;
+  }
+  int height = bottom - top + 1;
+  int count = std::min(std::abs(lines), height);
+  auto move_row = [&](int to, int from) {
+    std::copy(lvb_cell(left, from), lvb_cell(right, from) + 1, lvb_cell(left, to));
+  };
+  if (lines > 0) {
+    for (int row = top; row + count <= bottom; ++row) {
+      move_row(row, row + count);
+    }
+  } else {
+    for (int row = bottom; row - count >= top; --row) {
+      move_row(row, row - count);
+    }
+  }
+  int first_blank = lines > 0 ? bottom - count + 1 : top;
+  for (int row = first_blank; row < first_blank + count; ++row) {
+    std::fill(lvb_cell(left, row), lvb_cell(right, row) + 1, Cell{U' ', attr});
+  }
+  if (scr_batch_level() == kBatchNone) {
+    scr_show(left, top, (bottom - top) * screen_cols + right - left + 1);
+  }
+}
+
+}  // namespace
+
+void scr_set_start_hooks(const ScreenStartHooks& hooks) { start_hooks = hooks; }
+
+void colour_slots_default(int /*display_class_value*/) { colour_slots = kDefaultColourSlots; }
+
+void scr_init() {
+  current_window = nullptr;
+  last_window = nullptr;
+  static bool exit_registered = false;
+  if (!exit_registered) {
+    exit_registered = true;
+    std::atexit(scr_exit);
+  }
+  screen_cols = 80;
+  if (screen_rows == 0) {
+    screen_rows = 25;
+  }
+  display_class = display_class_detect();
+  colour_slots_default(display_class);
+  batch_level = kBatchNone;
+  screen_dark = false;
+  scr_get_buffer();
+  if (start_hooks.kbd_start != nullptr) {
+    start_hooks.kbd_start();
+  }
+  scr_set_rows(screen_rows);
+  library_free(dark_save);
+  dark_save = screen_alloc("W_SCREEN", 0);
+  if (start_hooks.error_window_prebuild != nullptr) {
+    scr_redirect_begin();
+    start_hooks.error_window_prebuild();
+    scr_redirect_end();
+  }
+  frames_init(0);
+}
+
+void scr_exit() {
+  library_free(dark_save);
+  dark_save = nullptr;
+  platform::video_close();
+}
+
+int scr_get_buffer() {
+  lvb = platform::video_buffer();
+  return 0;
+}
+
+Cell* lvb_cell(int column, int row) {
+  if (lvb == nullptr || column < 0 || column >= screen_cols || row < 0 || row >= screen_rows) {
+    return nullptr;
+  }
+  return lvb + row * screen_cols + column;
+}
+
+void scr_show(int column, int row, int count) { platform::video_show(row * screen_cols + column, count); }
+
+void scr_show_all() { platform::video_show(0, screen_rows * screen_cols); }
+
+int scr_batch_begin(int level) {
+  int none = kBatchNone;
+  batch_level.compare_exchange_strong(none, level);
+  return batch_level;
+}
+
+int scr_batch_end(int level) {
+  if (batch_level == kBatchApplication && level != kBatchApplication) {
+    return kBatchApplication;
+  }
+  batch_level = kBatchNone;
+  return kBatchNone;
+}
+
+int scr_batch_level() { return batch_level; }
+
+Cell* scr_save_all() {
+  Cell* saved = screen_alloc("W_SCREEN", 0);
+  copy_screen(saved, lvb);
+  return saved;
+}
+
+void scr_restore_all(Cell* saved) {
+  if (saved == nullptr) {
+    return;
+  }
+  copy_screen(lvb, saved);
+  library_free(saved);
+  if (scr_batch_level() == kBatchNone) {
+    scr_show_all();
+  }
+}
+
+void cursor_set(int column, int row) { platform::video_cursor_set(row, column); }
+
+void cursor_get(int& row, int& column) { platform::video_cursor_get(row, column); }
+
+void cursor_shape(int kind) {
+  using platform::CursorShape;
+  switch (kind) {
+    case 0:
+      platform::video_cursor_shape(CursorShape::normal);
+      break;
+    case 1:
+      platform::video_cursor_shape(CursorShape::insert);
+      break;
+    case 3:
+      cursor_set(0, 80);  // parked below the screen
+      platform::video_cursor_shape(CursorShape::hidden);
+      break;
+    default:
+      platform::video_cursor_shape(CursorShape::hidden);
+      break;
+  }
+}
+
+void scr_scroll_up(int left, int top, int right, int bottom, int lines, std::uint8_t attr) {
+  scroll_rectangle(left, top, right, bottom, lines, attr);
+}
+
+void scr_scroll_down(int left, int top, int right, int bottom, int lines, std::uint8_t attr) {
+  scroll_rectangle(left, top, right, bottom, -lines, attr);
+}
+
+// The display is a terminal that can show colour and any row count it has room for: a class 4 display.
+int display_class_detect() { return 4; }
+
+void scr_set_rows(int rows) {
+  if (display_class < 3) {
+    screen_rows = 25;
+    (void)platform::video_mode_set(25);
+    return;
+  }
+  platform::VideoMode mode = platform::video_mode_get();
+  int wanted = mode.rows;
+  if (rows > 25) {
+    wanted = mode.vertical_resolution > 350 ? 50 : 43;
+  } else if (mode.rows != 25 && rows != 0) {
+    wanted = rows;
+  }
+  if (platform::video_mode_set(wanted) == platform::NO_ERROR) {
+    screen_rows = wanted;
+  } else {
+    screen_rows = 25;
+    (void)platform::video_mode_set(25);
+  }
+}
+
+void scr_redirect_begin() {
+  if (redirected) {
+    return;
+  }
+  Cell* buffer = screen_alloc("W_ALLG", 622);
+  if (buffer == nullptr) {
+    return;
+  }
+  redirected = true;
+  shadow_lvb = lvb;
+  lvb = buffer;
+}
+
+void scr_redirect_end() {
+  if (!redirected) {
+    return;
+  }
+  redirected = false;
+  library_free(lvb);
+  lvb = shadow_lvb;
+  shadow_lvb = nullptr;
+}
+
+}  // namespace winlib
