@@ -1,0 +1,91 @@
+#include "platform/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+class RendererTest : public ::testing::Test {
+ protected:
+  RendererTest() { cells.fill(Cell{U' ', 0x07}); }
+
+  ScreenRenderer start(TerminalCaps caps = TerminalCaps::ansi()) {
+    ScreenRenderer renderer(std::move(caps));
+    renderer.set_terminal_size(25, 80);
+    renderer.set_cursor_shape(CursorShape::hidden, out);
+    renderer.repaint(out);
+    out.clear();
+    return renderer;
+  }
+
+  std::array<Cell, kVideoCells> cells{};
+  std::string out;
+};
+
+TEST_F(RendererTest, WritesOnlyWhatChanged) {
+  ScreenRenderer renderer = start();
+  renderer.show(cells.data(), 0, 25 * 80, out);
+  EXPECT_EQ(out, "") << "an unchanged screen costs nothing";
+  cells[5 * 80 + 10] = Cell{U'\u2554', 0x1E};
+  renderer.show(cells.data(), 0, 25 * 80, out);
+  EXPECT_EQ(out, "\x1b[6;11H\x1b[93m\x1b[44m\u2554");
+  EXPECT_LT(out.size(), 32U);
+}
+
+TEST_F(RendererTest, OneCellChangeStaysSmallWithTheCursorShown) {
+  std::optional<TerminalCaps> caps = TerminalCaps::load("xterm-256color");
+  if (!caps) {
+    GTEST_SKIP() << "no terminfo entry for xterm-256color";
+  }
+  ScreenRenderer renderer = start(*caps);
+  renderer.set_cursor_shape(CursorShape::normal, out);
+  renderer.set_cursor(24, 79, out);
+  out.clear();
+  cells[12 * 80 + 40] = Cell{U'x', 0x4F};
+  renderer.show(cells.data(), 12 * 80 + 40, 1, out);
+  EXPECT_LT(out.size(), 32U) << out;
+}
+
+TEST_F(RendererTest, MapsPcColoursToAnsi) {
+  struct Case {
+    std::uint8_t attr;
+    int colours;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {0x14, 16, "\x1b[31m\x1b[44m"},          // red on blue: the PC swaps bits 0 and 2
+      {0x9E, 16, "\x1b[93m\x1b[104m"},         // bright colours
+      {0x9E, 8, "\x1b[1m\x1b[33m\x1b[44m"},  // eight colours: bold, and the dark background
+  };
+  for (const Case& c : cases) {
+    TerminalCaps caps = TerminalCaps::ansi();
+    caps.colours = c.colours;
+    caps.sgr0 = "\x1b[m";
+    ScreenRenderer renderer = start(caps);
+    cells[0] = Cell{U'a', 0x07};
+    renderer.show(cells.data(), 0, 1, out);
+    out.clear();
+    cells[1] = Cell{U'b', c.attr};
+    renderer.show(cells.data(), 1, 1, out);
+    EXPECT_EQ(out, c.expected + "b") << int{c.attr} << " with " << c.colours;
+  }
+}
+
+TEST_F(RendererTest, SmallTerminalShowsOnlyTheSizeNeeded) {
+  ScreenRenderer renderer = start();
+  renderer.set_terminal_size(20, 70);
+  renderer.repaint(out);
+  EXPECT_NE(out.find("mv2 needs a terminal of at least 80 x 25"), std::string::npos);
+  out.clear();
+  cells[0] = Cell{U'z', 0x07};
+  renderer.show(cells.data(), 0, 1, out);
+  EXPECT_EQ(out, "") << "nothing is drawn while the terminal is too small";
+  renderer.set_terminal_size(25, 80);
+  renderer.repaint(out);
+  EXPECT_NE(out.find('z'), std::string::npos) << "the screen comes back when the terminal grows";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cell_display.h"
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+TEST(Utf8, DecodesValidAndKeepsInvalidBytesAsCharacters) {
+  struct Case {
+    std::string text;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"A\xC3\x84", U"A\u00C4"},
+      {"\xE2\x95\x94\xF0\x9F\x98\x80", U"\u2554\U0001F600"},
+      {"\xC3", U"\xDCC3"},                       // cut short
+      {"\xC0\xAF", U"\xDCC0\xDCAF"},             // overlong
+      {"\xED\xA0\x80", U"\xDCED\xDCA0\xDC80"},   // encoded surrogate
+      {"a\xFFz", U"a\xDCFFz"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8_to_u32(c.text), c.expected) << c.text;
+    std::string back;
+    for (char32_t ch : c.expected) {
+      utf8_append(back, ch);
+    }
+    EXPECT_EQ(back, c.text) << "bytes come back unchanged";
+  }
+  EXPECT_EQ(utf8_length("\xC3\x84\xFF" "b"), 3U);
+}
+
+TEST(CellDisplay, ShowsEveryCharacterInOneCell) {
+  EXPECT_EQ(display_char(0), U' ');                           // the darkened screen
+  EXPECT_EQ(display_char(0x11), cp437_to_unicode(0x11));      // control codes as PC glyphs
+  EXPECT_EQ(display_char(kRawByteBase + 0xDB), U'\u2588');    // an undecodable byte as its PC glyph
+  EXPECT_EQ(display_char(U'\u2554'), U'\u2554');
+  EXPECT_EQ(display_char(U'\u4E2D'), kWidthStandIn);          // two cells wide
+  EXPECT_EQ(display_char(U'\u0301'), kWidthStandIn);          // combining, no cell of its own
+}
+
+TEST(Cp437, MapsTheFrameAndMarkerCharacters) {
+  EXPECT_EQ(cp437_to_unicode(0xC9), U'\u2554');
+  EXPECT_EQ(cp437_to_unicode(0xB3), U'\u2502');
+  EXPECT_EQ(cp437_to_unicode(0xDB), U'\u2588');
+  EXPECT_EQ(cp437_to_unicode(0xFA), U'\u00B7');
+  EXPECT_EQ(cp437_to_unicode(0x18), U'\u2191');
+  EXPECT_EQ(cp437_to_unicode('A'), U'A');
+}
+
+}  // namespace
+}  // namespace platform
