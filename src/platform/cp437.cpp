@@ -43,6 +43,8 @@ constexpr std::array<char16_t, 256> kTable = {
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t code) { return kTable[code]; }
+char32_t cp437_to_unicode(std::uint8_t code) {
+  return kTable[code];
+}
 
 }  // namespace platform

@@ -31,7 +31,9 @@ void ScreenRenderer::set_terminal_size(int rows, int columns) {
   terminal_columns_ = columns;
 }
 
-void ScreenRenderer::set_screen_rows(int rows) { screen_rows_ = std::clamp(rows, 1, kVideoMaxRows); }
+void ScreenRenderer::set_screen_rows(int rows) {
+  screen_rows_ = std::clamp(rows, 1, kVideoMaxRows);
+}
 
 bool ScreenRenderer::too_small() const {
   return terminal_columns_ < kVideoColumns || terminal_rows_ < screen_rows_;
@@ -102,6 +104,21 @@ void ScreenRenderer::write_cell(int index, std::string& out) {
 }
 
 void ScreenRenderer::move_to(int row, int column, std::string& out) {
+  // A short stretch of unchanged cells in the pen's colour is cheaper to write again than to jump over.
+  constexpr int kRewriteLimit = 4;
+  if (row == at_row_ && column > at_column_ && column - at_column_ <= kRewriteLimit) {
+    int from = row * kVideoColumns + at_column_;
+    int to = row * kVideoColumns + column;
+    bool cheap = std::all_of(wanted_.begin() + from, wanted_.begin() + to, [this](const Cell& cell) {
+      return cell.attr == pen_ && cell.ch < 0x80 && cell.ch >= 0x20;
+    });
+    if (cheap && std::equal(wanted_.begin() + from, wanted_.begin() + to, shown_.begin() + from)) {
+      for (int i = from; i < to; ++i) {
+        out += static_cast<char>(wanted_[i].ch);
+      }
+      at_column_ = column;
+    }
+  }
   if (row != at_row_ || column != at_column_) {
     out += caps_.move(row, column);
     at_row_ = row;
@@ -176,8 +193,8 @@ void ScreenRenderer::set_cursor_shape(CursorShape shape, std::string& out) {
 }
 
 void ScreenRenderer::place_cursor(std::string& out) {
-  bool on_screen = cursor_row_ >= 0 && cursor_row_ < screen_rows_ && cursor_column_ >= 0 &&
-                   cursor_column_ < kVideoColumns;
+  bool on_screen =
+      cursor_row_ >= 0 && cursor_row_ < screen_rows_ && cursor_column_ >= 0 && cursor_column_ < kVideoColumns;
   int shape = on_screen ? static_cast<int>(shape_) : static_cast<int>(CursorShape::hidden);
   if (shape != shape_shown_) {
     if (shape == static_cast<int>(CursorShape::hidden)) {
@@ -195,7 +212,9 @@ void ScreenRenderer::place_cursor(std::string& out) {
   }
 }
 
-std::string ScreenRenderer::enter_sequence() const { return caps_.smcup; }
+std::string ScreenRenderer::enter_sequence() const {
+  return caps_.smcup;
+}
 
 std::string ScreenRenderer::leave_sequence() const {
   return caps_.se + caps_.cnorm + caps_.sgr0 + caps_.rmcup;

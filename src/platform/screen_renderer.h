@@ -51,7 +51,7 @@ class ScreenRenderer {
   int terminal_rows_ = 25;
   int terminal_columns_ = 80;
   int screen_rows_ = 25;
-  int pen_ = -1;  // attribute the terminal writes with; -1 when unknown
+  int pen_ = -1;     // attribute the terminal writes with; -1 when unknown
   int at_row_ = -1;  // where the terminal's cursor is; -1 when unknown
   int at_column_ = -1;
   int cursor_row_ = 0;

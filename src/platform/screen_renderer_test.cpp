@@ -55,8 +55,8 @@ TEST_F(RendererTest, MapsPcColoursToAnsi) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {0x14, 16, "\x1b[31m\x1b[44m"},          // red on blue: the PC swaps bits 0 and 2
-      {0x9E, 16, "\x1b[93m\x1b[104m"},         // bright colours
+      {0x14, 16, "\x1b[31m\x1b[44m"},        // red on blue: the PC swaps bits 0 and 2
+      {0x9E, 16, "\x1b[93m\x1b[104m"},       // bright colours
       {0x9E, 8, "\x1b[1m\x1b[33m\x1b[44m"},  // eight colours: bold, and the dark background
   };
   for (const Case& c : cases) {

@@ -83,8 +83,14 @@ std::string TerminalCaps::move(int row, int column) const {
   return text == nullptr ? std::string{} : std::string{text};
 }
 
-std::string TerminalCaps::foreground(int colour) const { return format(setaf, colour); }
-std::string TerminalCaps::background(int colour) const { return format(setab, colour); }
-std::string TerminalCaps::cursor_style(int style) const { return format(ss, style); }
+std::string TerminalCaps::foreground(int colour) const {
+  return format(setaf, colour);
+}
+std::string TerminalCaps::background(int colour) const {
+  return format(setab, colour);
+}
+std::string TerminalCaps::cursor_style(int style) const {
+  return format(ss, style);
+}
 
 }  // namespace platform

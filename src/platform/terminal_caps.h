@@ -7,22 +7,22 @@
 namespace platform {
 
 struct TerminalCaps {
-  std::string cup;     // move the cursor (row, column), a parameterised string
-  std::string clear;   // clear the screen and home the cursor
-  std::string sgr0;    // normal attributes
-  std::string setaf;   // foreground colour (parameterised)
-  std::string setab;   // background colour (parameterised)
+  std::string cup;    // move the cursor (row, column), a parameterised string
+  std::string clear;  // clear the screen and home the cursor
+  std::string sgr0;   // normal attributes
+  std::string setaf;  // foreground colour (parameterised)
+  std::string setab;  // background colour (parameterised)
   std::string bold;
   std::string rev;
-  std::string civis;   // hide the cursor
-  std::string cnorm;   // show the cursor
-  std::string smcup;   // enter the alternate screen
-  std::string rmcup;   // leave it
+  std::string civis;  // hide the cursor
+  std::string cnorm;  // show the cursor
+  std::string smcup;  // enter the alternate screen
+  std::string rmcup;  // leave it
   std::string bel;
-  std::string ss;      // cursor style (parameterised; empty when the terminal has none)
-  std::string se;      // default cursor style
+  std::string ss;  // cursor style (parameterised; empty when the terminal has none)
+  std::string se;  // default cursor style
   int colours = 8;
-  bool xenl = true;    // the last column can be written without scrolling
+  bool xenl = true;  // the last column can be written without scrolling
 
   // Reads terminfo for `term` (null: $TERM). Fails when the terminal is unknown.
   [[nodiscard]] static std::optional<TerminalCaps> load(const char* term);

@@ -120,7 +120,8 @@ void measure_size() {
   winsize size{};
   int rows = 25;
   int columns = 80;
-  if (::ioctl(session.output_fd, TIOCGWINSZ, &size) == 0 || ::ioctl(session.input_fd, TIOCGWINSZ, &size) == 0) {
+  if (::ioctl(session.output_fd, TIOCGWINSZ, &size) == 0 ||
+      ::ioctl(session.input_fd, TIOCGWINSZ, &size) == 0) {
     if (size.ws_row > 0 && size.ws_col > 0) {
       rows = size.ws_row;
       columns = size.ws_col;
@@ -312,7 +313,9 @@ void terminal_bell() {
   }
 }
 
-int terminal_input_fd() { return session.renderer ? session.input_fd : -1; }
+int terminal_input_fd() {
+  return session.renderer ? session.input_fd : -1;
+}
 
 int terminal_read_byte() {
   int fd = terminal_input_fd();

@@ -18,7 +18,9 @@ constexpr LeadRule kLeadRules[] = {
     {0xF8, 0xF0, 4, 0x10000},
 };
 
-Utf8Step raw(std::uint8_t byte) { return {byte < 0x80 ? char32_t{byte} : kRawByteBase + byte, 1}; }
+Utf8Step raw(std::uint8_t byte) {
+  return {byte < 0x80 ? char32_t{byte} : kRawByteBase + byte, 1};
+}
 
 }  // namespace
 

@@ -11,7 +11,9 @@ namespace platform {
 inline constexpr char32_t kRawByteBase = 0xDC00;
 
 // True for the character that stands for an undecodable byte (0x80..0xFF).
-[[nodiscard]] constexpr bool is_raw_byte(char32_t ch) { return ch >= 0xDC80 && ch <= 0xDCFF; }
+[[nodiscard]] constexpr bool is_raw_byte(char32_t ch) {
+  return ch >= 0xDC80 && ch <= 0xDCFF;
+}
 
 struct Utf8Step {
   char32_t ch;

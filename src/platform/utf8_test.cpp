@@ -16,9 +16,9 @@ TEST(Utf8, DecodesValidAndKeepsInvalidBytesAsCharacters) {
   const Case cases[] = {
       {"A\xC3\x84", U"A\u00C4"},
       {"\xE2\x95\x94\xF0\x9F\x98\x80", U"\u2554\U0001F600"},
-      {"\xC3", U"\xDCC3"},                       // cut short
-      {"\xC0\xAF", U"\xDCC0\xDCAF"},             // overlong
-      {"\xED\xA0\x80", U"\xDCED\xDCA0\xDC80"},   // encoded surrogate
+      {"\xC3", U"\xDCC3"},                      // cut short
+      {"\xC0\xAF", U"\xDCC0\xDCAF"},            // overlong
+      {"\xED\xA0\x80", U"\xDCED\xDCA0\xDC80"},  // encoded surrogate
       {"a\xFFz", U"a\xDCFFz"},
   };
   for (const Case& c : cases) {
@@ -29,16 +29,18 @@ TEST(Utf8, DecodesValidAndKeepsInvalidBytesAsCharacters) {
     }
     EXPECT_EQ(back, c.text) << "bytes come back unchanged";
   }
-  EXPECT_EQ(utf8_length("\xC3\x84\xFF" "b"), 3U);
+  EXPECT_EQ(utf8_length("\xC3\x84\xFF"
+                        "b"),
+            3U);
 }
 
 TEST(CellDisplay, ShowsEveryCharacterInOneCell) {
-  EXPECT_EQ(display_char(0), U' ');                           // the darkened screen
-  EXPECT_EQ(display_char(0x11), cp437_to_unicode(0x11));      // control codes as PC glyphs
-  EXPECT_EQ(display_char(kRawByteBase + 0xDB), U'\u2588');    // an undecodable byte as its PC glyph
+  EXPECT_EQ(display_char(0), U' ');                         // the darkened screen
+  EXPECT_EQ(display_char(0x11), cp437_to_unicode(0x11));    // control codes as PC glyphs
+  EXPECT_EQ(display_char(kRawByteBase + 0xDB), U'\u2588');  // an undecodable byte as its PC glyph
   EXPECT_EQ(display_char(U'\u2554'), U'\u2554');
-  EXPECT_EQ(display_char(U'\u4E2D'), kWidthStandIn);          // two cells wide
-  EXPECT_EQ(display_char(U'\u0301'), kWidthStandIn);          // combining, no cell of its own
+  EXPECT_EQ(display_char(U'\u4E2D'), kWidthStandIn);  // two cells wide
+  EXPECT_EQ(display_char(U'\u0301'), kWidthStandIn);  // combining, no cell of its own
 }
 
 TEST(Cp437, MapsTheFrameAndMarkerCharacters) {

@@ -88,9 +88,13 @@ void video_close() {
   }
 }
 
-VideoBackend video_backend() { return state().backend; }
+VideoBackend video_backend() {
+  return state().backend;
+}
 
-Cell* video_buffer() { return state().buffer.data(); }
+Cell* video_buffer() {
+  return state().buffer.data();
+}
 
 void video_show(int offset, int count) {
   VideoState& video = state();
@@ -103,20 +107,23 @@ void video_show(int offset, int count) {
     terminal_show(video.buffer.data(), offset, end - offset);
   } else {
     std::lock_guard lock(video.headless_lock);
-    std::copy(video.buffer.begin() + offset, video.buffer.begin() + end, video.headless_display.begin() + offset);
+    std::copy(video.buffer.begin() + offset, video.buffer.begin() + end,
+              video.headless_display.begin() + offset);
   }
   ++video.show_count;
 }
 
 VideoMode video_mode_get() {
   VideoState& video = state();
-  int available = video.backend == VideoBackend::terminal ? terminal_rows_available() : video.headless_terminal_rows;
+  int available =
+      video.backend == VideoBackend::terminal ? terminal_rows_available() : video.headless_terminal_rows;
   return {video.mode_rows, kVideoColumns, available >= 50 ? 400 : 350};
 }
 
 Result video_mode_set(int rows) {
   VideoState& video = state();
-  int available = video.backend == VideoBackend::terminal ? terminal_rows_available() : video.headless_terminal_rows;
+  int available =
+      video.backend == VideoBackend::terminal ? terminal_rows_available() : video.headless_terminal_rows;
   if (rows < 1 || rows > kVideoMaxRows || (rows != 25 && rows > available)) {
     return ERROR_INVALID_PARAMETER;
   }
@@ -148,7 +155,9 @@ void video_cursor_shape(CursorShape shape) {
   }
 }
 
-CursorShape video_cursor_shape_get() { return state().shape; }
+CursorShape video_cursor_shape_get() {
+  return state().shape;
+}
 
 void video_beep() {
   VideoState& video = state();
@@ -189,7 +198,9 @@ Cell headless_cell(int column, int row) {
   return video.headless_display[static_cast<std::size_t>(row * kVideoColumns + column)];
 }
 
-std::uint8_t headless_attr(int column, int row) { return headless_cell(column, row).attr; }
+std::uint8_t headless_attr(int column, int row) {
+  return headless_cell(column, row).attr;
+}
 
 std::string headless_text(int column, int row, int width) {
   std::string text;
@@ -199,7 +210,9 @@ std::string headless_text(int column, int row, int width) {
   return text;
 }
 
-std::string headless_row_text(int row) { return headless_text(0, row, kVideoColumns); }
+std::string headless_row_text(int row) {
+  return headless_text(0, row, kVideoColumns);
+}
 
 std::vector<std::string> headless_rect_text(int column, int row, int width, int height) {
   std::vector<std::string> rows;
@@ -209,7 +222,11 @@ std::vector<std::string> headless_rect_text(int column, int row, int width, int 
   return rows;
 }
 
-int headless_show_count() { return state().show_count; }
-int headless_beep_count() { return state().beep_count; }
+int headless_show_count() {
+  return state().show_count;
+}
+int headless_beep_count() {
+  return state().beep_count;
+}
 
 }  // namespace platform

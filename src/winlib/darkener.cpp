@@ -30,7 +30,9 @@ const char32_t kDot = platform::cp437_to_unicode(0xFA);
 constexpr std::string_view kText = kDarkenerText;
 
 // A random value 0..32767 scaled to 0..range.
-int scaled_random(int range) { return static_cast<int>((std::rand() % 32768) * static_cast<long>(range) / 32767); }
+int scaled_random(int range) {
+  return static_cast<int>((std::rand() % 32768) * static_cast<long>(range) / 32767);
+}
 
 void blank_screen() {
   std::fill(lvb, lvb + screen_rows * screen_cols, Cell{0, 0});
@@ -77,7 +79,8 @@ void write_text_step() {
   }
   if (darkener.step > 60) {
     int column = darkener.text_column + static_cast<int>(darkener.text_position);
-    put(column, darkener.text_row, static_cast<unsigned char>(kText[darkener.text_position]), darkener.text_colour);
+    put(column, darkener.text_row, static_cast<unsigned char>(kText[darkener.text_position]),
+        darkener.text_colour);
     if (++darkener.text_position >= kText.size()) {
       darkener.step = 0;
     }
@@ -86,7 +89,9 @@ void write_text_step() {
 
 }  // namespace
 
-void scr_dark_delay_set(int minutes) { dark_delay = minutes * 60; }
+void scr_dark_delay_set(int minutes) {
+  dark_delay = minutes * 60;
+}
 
 void scr_dark_begin() {
   std::lock_guard lock(dark_lock);

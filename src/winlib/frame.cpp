@@ -13,9 +13,12 @@ namespace {
 constexpr std::uint8_t kShadowAttr = 0x08;
 
 // Frame sets as the PC code page gives them.
-constexpr std::array<std::uint8_t, 10> kDoubleCodes = {0xC9, 0xBB, 0xCD, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9, 0xCD};
-constexpr std::array<std::uint8_t, 10> kSingleCodes = {0xDA, 0xBF, 0xC4, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC4};
-constexpr std::array<std::uint8_t, 10> kBlockCodes = {0xDF, 0xDF, 0xDF, 0x20, 0x20, 0x20, 0x20, 0xDC, 0xDC, 0xC4};
+constexpr std::array<std::uint8_t, 10> kDoubleCodes = {0xC9, 0xBB, 0xCD, 0xC8, 0xBC,
+                                                       0xCD, 0xBA, 0xCC, 0xB9, 0xCD};
+constexpr std::array<std::uint8_t, 10> kSingleCodes = {0xDA, 0xBF, 0xC4, 0xC0, 0xD9,
+                                                       0xC4, 0xB3, 0xC3, 0xB4, 0xC4};
+constexpr std::array<std::uint8_t, 10> kBlockCodes = {0xDF, 0xDF, 0xDF, 0x20, 0x20,
+                                                      0x20, 0x20, 0xDC, 0xDC, 0xC4};
 
 FrameSet from_codes(const std::array<std::uint8_t, 10>& codes) {
   FrameSet set{};
@@ -154,7 +157,8 @@ void win_separator(Window* win, int col, int row) {
     if (target->frame_set == &frame_block) {
       line.assign(static_cast<std::size_t>(target->width), set[9]);
     } else {
-      line = set[7] + std::u32string(static_cast<std::size_t>(std::max(target->width - 2, 0)), set[2]) + set[8];
+      line =
+          set[7] + std::u32string(static_cast<std::size_t>(std::max(target->width - 2, 0)), set[2]) + set[8];
     }
     std::string text;
     for (char32_t ch : line) {

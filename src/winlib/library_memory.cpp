@@ -6,8 +6,12 @@
 
 namespace winlib {
 
-void* library_alloc(std::size_t size, const char* /*module*/, int /*line*/) { return std::calloc(1, size); }
+void* library_alloc(std::size_t size, const char* /*module*/, int /*line*/) {
+  return std::calloc(1, size);
+}
 
-void library_free(void* block) { std::free(block); }
+void library_free(void* block) {
+  std::free(block);
+}
 
 }  // namespace winlib

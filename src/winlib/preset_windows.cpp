@@ -32,7 +32,9 @@ void win_shell_open(Window** handle) {
   }
 }
 
-void win_shell_close(Window** handle) { close_preset(handle); }
+void win_shell_close(Window** handle) {
+  close_preset(handle);
+}
 
 void win_work_open(Window** handle) {
   *handle = nullptr;
@@ -40,15 +42,19 @@ void win_work_open(Window** handle) {
   (void)win_open(handle, 1, 2, screen_cols, screen_rows - 2, attr, attr, WIN_CLEAR, {});
 }
 
-void win_work_close(Window** handle) { close_preset(handle); }
+void win_work_close(Window** handle) {
+  close_preset(handle);
+}
 
 void win_list_open(Window** handle, std::string_view title) {
   *handle = nullptr;
   std::uint8_t attr = colour_slots[kListSlot];
-  (void)win_open(handle, 2, 3, screen_cols - 2, screen_rows - 3, attr, attr, WIN_SINGLE | WIN_SHADOW | WIN_CLEAR,
-                 title);
+  (void)win_open(handle, 2, 3, screen_cols - 2, screen_rows - 3, attr, attr,
+                 WIN_SINGLE | WIN_SHADOW | WIN_CLEAR, title);
 }
 
-void win_list_close(Window** handle) { close_preset(handle); }
+void win_list_close(Window** handle) {
+  close_preset(handle);
+}
 
 }  // namespace winlib

@@ -74,9 +74,13 @@ void scroll_rectangle(int left, int top, int right, int bottom, int lines, std::
 
 }  // namespace
 
-void scr_set_start_hooks(const ScreenStartHooks& hooks) { start_hooks = hooks; }
+void scr_set_start_hooks(const ScreenStartHooks& hooks) {
+  start_hooks = hooks;
+}
 
-void colour_slots_default(int /*display_class_value*/) { colour_slots = kDefaultColourSlots; }
+void colour_slots_default(int /*display_class_value*/) {
+  colour_slots = kDefaultColourSlots;
+}
 
 void scr_init() {
   current_window = nullptr;
@@ -127,9 +131,13 @@ Cell* lvb_cell(int column, int row) {
   return lvb + row * screen_cols + column;
 }
 
-void scr_show(int column, int row, int count) { platform::video_show(row * screen_cols + column, count); }
+void scr_show(int column, int row, int count) {
+  platform::video_show(row * screen_cols + column, count);
+}
 
-void scr_show_all() { platform::video_show(0, screen_rows * screen_cols); }
+void scr_show_all() {
+  platform::video_show(0, screen_rows * screen_cols);
+}
 
 int scr_batch_begin(int level) {
   int none = kBatchNone;
@@ -145,7 +153,9 @@ int scr_batch_end(int level) {
   return kBatchNone;
 }
 
-int scr_batch_level() { return batch_level; }
+int scr_batch_level() {
+  return batch_level;
+}
 
 Cell* scr_save_all() {
   Cell* saved = screen_alloc("W_SCREEN", 0);
@@ -164,9 +174,13 @@ void scr_restore_all(Cell* saved) {
   }
 }
 
-void cursor_set(int column, int row) { platform::video_cursor_set(row, column); }
+void cursor_set(int column, int row) {
+  platform::video_cursor_set(row, column);
+}
 
-void cursor_get(int& row, int& column) { platform::video_cursor_get(row, column); }
+void cursor_get(int& row, int& column) {
+  platform::video_cursor_get(row, column);
+}
 
 void cursor_shape(int kind) {
   using platform::CursorShape;
@@ -196,7 +210,9 @@ void scr_scroll_down(int left, int top, int right, int bottom, int lines, std::u
 }
 
 // The display is a terminal that can show colour and any row count it has room for: a class 4 display.
-int display_class_detect() { return 4; }
+int display_class_detect() {
+  return 4;
+}
 
 void scr_set_rows(int rows) {
   if (display_class < 3) {

@@ -23,17 +23,17 @@ inline constexpr std::array<std::uint8_t, kColourSlotCount> kDefaultColourSlots 
     0x70, 0x17, 0x4F, 0x4F, 0x0B, 0x0E, 0x1C, 0x17, 0x1E, 0x17, 0x17};
 
 // Screen state.
-inline constexpr int hvio = 0;              // video handle; always 0
-extern Cell* lvb;                          // the logical video buffer, row after row
-extern int screen_rows;                    // 0 before start-up (then 25 unless "/Z" asked more)
-extern int screen_cols;                    // 80
-extern int display_class;                  // 2, 3 or 4
-extern std::atomic<int> batch_level;       // kBatchNone, kBatchLibrary or kBatchApplication
-extern char32_t fill_char;                 // fills interiors of windows opened with the fill option
-extern int ascii_frames;                   // 1 when the ASCII frame set was chosen
+inline constexpr int hvio = 0;        // video handle; always 0
+extern Cell* lvb;                     // the logical video buffer, row after row
+extern int screen_rows;               // 0 before start-up (then 25 unless "/Z" asked more)
+extern int screen_cols;               // 80
+extern int display_class;             // 2, 3 or 4
+extern std::atomic<int> batch_level;  // kBatchNone, kBatchLibrary or kBatchApplication
+extern char32_t fill_char;            // fills interiors of windows opened with the fill option
+extern int ascii_frames;              // 1 when the ASCII frame set was chosen
 extern std::array<std::uint8_t, kColourSlotCount> colour_slots;
-extern Cell* shadow_lvb;                   // the real buffer while drawing is redirected
-extern Cell* dark_save;                    // the screen while it is darkened
+extern Cell* shadow_lvb;  // the real buffer while drawing is redirected
+extern Cell* dark_save;   // the screen while it is darkened
 
 // Shared with the status thread.
 extern std::atomic<bool> screen_dark;

@@ -101,7 +101,8 @@ TEST_F(ScreenTest, ScrollMovesTheRectangleAndBlanksFreedLines) {
   scr_scroll_up(2, 3, 5, 6, 1, 0x1F);
   EXPECT_EQ(rect(2, 3, 4, 4), (std::vector<std::string>{before[1], before[2], before[3], "    "}));
   EXPECT_EQ(platform::headless_attr(2, 6), 0x1F);
-  EXPECT_EQ(rect(1, 3, 1, 1), std::vector<std::string>{platform::headless_text(1, 3, 1)}) << "outside untouched";
+  EXPECT_EQ(rect(1, 3, 1, 1), std::vector<std::string>{platform::headless_text(1, 3, 1)})
+      << "outside untouched";
   scr_scroll_down(2, 3, 5, 6, 2, 0x1F);
   EXPECT_EQ(rect(2, 3, 4, 4), (std::vector<std::string>{"    ", "    ", before[1], before[2]}));
   scr_scroll_up(2, 3, 5, 6, 9, 0x1F);

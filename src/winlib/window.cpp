@@ -103,7 +103,9 @@ void show_area(const Window* win) {
 
 }  // namespace
 
-bool win_framed(const Window* win) { return (win->flags & WIN_FRAMES) != 0; }
+bool win_framed(const Window* win) {
+  return (win->flags & WIN_FRAMES) != 0;
+}
 
 int win_open(Window** handle, int col, int row, int width, int height, std::uint8_t attr,
              std::uint8_t frame_attr, std::uint8_t flags, std::string_view title) {
@@ -241,7 +243,9 @@ void win_fill(Window* win, char32_t ch) {
   }
 }
 
-void win_clear() { win_fill(current_window, U' '); }
+void win_clear() {
+  win_fill(current_window, U' ');
+}
 
 void show_unbatched(int column, int row, int count) {
   if (scr_batch_level() != kBatchNone || row < 0 || row >= screen_rows) {

@@ -16,14 +16,14 @@ namespace winlib {
 using FrameSet = std::array<char32_t, 10>;
 
 // Style bits of a window.
-inline constexpr std::uint8_t WIN_DOUBLE = 0x01;     // double-line frame
-inline constexpr std::uint8_t WIN_SINGLE = 0x02;     // single-line frame
-inline constexpr std::uint8_t WIN_BLOCK = 0x04;      // block frame
-inline constexpr std::uint8_t WIN_SHADOW = 0x08;     // shadow right and below
-inline constexpr std::uint8_t WIN_CLEAR = 0x10;      // interior cleared with spaces when first drawn
-inline constexpr std::uint8_t WIN_FILL = 0x20;       // interior filled with fill_char when first drawn
+inline constexpr std::uint8_t WIN_DOUBLE = 0x01;       // double-line frame
+inline constexpr std::uint8_t WIN_SINGLE = 0x02;       // single-line frame
+inline constexpr std::uint8_t WIN_BLOCK = 0x04;        // block frame
+inline constexpr std::uint8_t WIN_SHADOW = 0x08;       // shadow right and below
+inline constexpr std::uint8_t WIN_CLEAR = 0x10;        // interior cleared with spaces when first drawn
+inline constexpr std::uint8_t WIN_FILL = 0x20;         // interior filled with fill_char when first drawn
 inline constexpr std::uint8_t WIN_KEEP_CURSOR = 0x40;  // no move of the text cursor to (1, 1) on opening
-inline constexpr std::uint8_t WIN_CLEAR_TOO = 0x80;  // a clear request like WIN_CLEAR
+inline constexpr std::uint8_t WIN_CLEAR_TOO = 0x80;    // a clear request like WIN_CLEAR
 inline constexpr std::uint8_t WIN_FRAMES = WIN_DOUBLE | WIN_SINGLE | WIN_BLOCK;
 
 // Options of win_field.
@@ -39,17 +39,17 @@ inline constexpr int PRINT_PAD = 1;
 inline constexpr int PRINT_NO_WRAP = 0x20;
 
 struct Window {
-  int x;          // outer top-left corner, 0-based absolute
+  int x;  // outer top-left corner, 0-based absolute
   int y;
-  int cur_col;    // text cursor from the outer edge (first interior cell: 1 framed, 0 unframed)
+  int cur_col;  // text cursor from the outer edge (first interior cell: 1 framed, 0 unframed)
   int cur_row;
-  int width;      // outer size, frame included, shadow not
+  int width;  // outer size, frame included, shadow not
   int height;
   std::uint8_t attr;
   std::uint8_t frame_attr;
   const FrameSet* frame_set;
   std::uint8_t flags;
-  Cell* saved;    // (height + 1) x (width + 1) cells: what the window covers, or its image while hidden
+  Cell* saved;  // (height + 1) x (width + 1) cells: what the window covers, or its image while hidden
   std::uint8_t is_open;
   Window* prev;
   std::string title;  // empty: no title

@@ -16,7 +16,9 @@ constexpr std::size_t kPrintfCharacters = 800;
 constexpr char32_t kHotKeyMark = U'^';
 constexpr int kHotKeySlot = 15;
 
-int first_column(const Window* win) { return win_framed(win) ? 1 : 0; }
+int first_column(const Window* win) {
+  return win_framed(win) ? 1 : 0;
+}
 
 void new_line(Window* win) {
   int max_row = win->height - (win_framed(win) ? 2 : 1);
@@ -50,8 +52,8 @@ void scroll_interior(int lines) {
     return;
   }
   int inset = win_framed(win) ? 1 : 0;
-  scr_scroll_up(win->x + inset, win->y + inset, win->x + win->width - 1 - inset, win->y + win->height - 1 - inset,
-                lines, win->attr);
+  scr_scroll_up(win->x + inset, win->y + inset, win->x + win->width - 1 - inset,
+                win->y + win->height - 1 - inset, lines, win->attr);
 }
 
 // Builds the cells of a field in file-name layout: a name of at most 12 characters whose only "." lies
@@ -228,8 +230,12 @@ void win_field_abs(std::string_view text, int col, int row, int last) {
   win_field(text, col, row, last, FIELD_ABSOLUTE | FIELD_CHARS_ONLY);
 }
 
-void win_scroll_up() { scroll_interior(1); }
+void win_scroll_up() {
+  scroll_interior(1);
+}
 
-void win_scroll_down() { scroll_interior(-1); }
+void win_scroll_down() {
+  scroll_interior(-1);
+}
 
 }  // namespace winlib

@@ -33,7 +33,8 @@ TEST_F(WindowTextTest, ControlCharacters) {
   win_print(1, 1, "ab\b\bX\b\bY", 100, PRINT_PLAIN);
   EXPECT_EQ(rect(0, 1, 6, 1), Rows{"│Y   │"}) << "backspace stops at the frame";
   win_print(1, 2, "z\r\tQ", 100, PRINT_PLAIN);
-  EXPECT_EQ(rect(0, 2, 6, 1), Rows{"│Q   │"}) << "carriage return goes back; a tab past the edge does nothing";
+  EXPECT_EQ(rect(0, 2, 6, 1), Rows{"│Q   │"})
+      << "carriage return goes back; a tab past the edge does nothing";
   win_gotoxy(1, 2);
   win_putc(U'\n');
   EXPECT_EQ(rect(0, 1, 6, 2), (Rows{"│Q   │", "│    │"})) << "line feed on the last row scrolls";
