@@ -1,5 +1,6 @@
 // UTF-8 decoding and encoding. A byte that is not part of valid UTF-8 becomes a character of its own
-// (U+DC80 + byte, as "surrogate escape" does), so that encoding gives back the same bytes.
+// (0x110000 + byte, beyond every code point, as the window library's text routines count it), so that
+// encoding gives back the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +9,11 @@
 
 namespace platform {
 
-inline constexpr char32_t kRawByteBase = 0xDC00;
+inline constexpr char32_t kRawByteBase = 0x110000;
 
 // True for the character that stands for an undecodable byte (0x80..0xFF).
 [[nodiscard]] constexpr bool is_raw_byte(char32_t ch) {
-  return ch >= 0xDC80 && ch <= 0xDCFF;
+  return ch >= kRawByteBase + 0x80 && ch <= kRawByteBase + 0xFF;
 }
 
 struct Utf8Step {

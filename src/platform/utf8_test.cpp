@@ -8,6 +8,14 @@
 namespace platform {
 namespace {
 
+std::u32string raw(std::initializer_list<char32_t> bytes) {
+  std::u32string text;
+  for (char32_t byte : bytes) {
+    text += kRawByteBase + byte;
+  }
+  return text;
+}
+
 TEST(Utf8, DecodesValidAndKeepsInvalidBytesAsCharacters) {
   struct Case {
     std::string text;
@@ -16,10 +24,10 @@ TEST(Utf8, DecodesValidAndKeepsInvalidBytesAsCharacters) {
   const Case cases[] = {
       {"A\xC3\x84", U"A\u00C4"},
       {"\xE2\x95\x94\xF0\x9F\x98\x80", U"\u2554\U0001F600"},
-      {"\xC3", U"\xDCC3"},                      // cut short
-      {"\xC0\xAF", U"\xDCC0\xDCAF"},            // overlong
-      {"\xED\xA0\x80", U"\xDCED\xDCA0\xDC80"},  // encoded surrogate
-      {"a\xFFz", U"a\xDCFFz"},
+      {"\xC3", raw({0xC3})},                      // cut short
+      {"\xC0\xAF", raw({0xC0, 0xAF})},            // overlong
+      {"\xED\xA0\x80", raw({0xED, 0xA0, 0x80})},  // encoded surrogate
+      {"a\xFFz", U"a" + raw({0xFF}) + U"z"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(utf8_to_u32(c.text), c.expected) << c.text;

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
+#include "winlib/text_utils.h"
 #include "winlib/window.h"
 #include "winlib/window_cells.h"
 
@@ -28,20 +29,11 @@ FrameSet from_codes(const std::array<std::uint8_t, 10>& codes) {
 
 bool frames_chosen = false;
 
-// A title longer than `room` characters becomes ".." and its last room - 2 characters.
-std::u32string shorten(std::u32string text, int room) {
-  if (static_cast<int>(text.size()) <= room) {
-    return text;
-  }
-  int keep = std::max(room - 2, 0);
-  return U".." + text.substr(text.size() - static_cast<std::size_t>(keep));
-}
-
 void draw_title(const Window* win) {
   if (win->title.empty()) {
     return;
   }
-  std::u32string title = shorten(platform::utf8_to_u32(win->title), win->width - 2);
+  std::u32string title = platform::utf8_to_u32(text_shorten(win->title.c_str(), win->width - 2));
   int length = static_cast<int>(title.size());
   // Centred, and never over the corners.
   int start = std::max(win->x + win->width / 2 - length / 2 - 1, win->x + 1);

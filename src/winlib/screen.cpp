@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "winlib/library_memory.h"
+#include "winlib/memory.h"
 #include "winlib/window.h"
 
 namespace winlib {
@@ -31,7 +31,7 @@ bool redirected = false;
 
 Cell* screen_alloc(const char* module, int line) {
   std::size_t cells = static_cast<std::size_t>(screen_rows) * static_cast<std::size_t>(screen_cols);
-  return static_cast<Cell*>(library_alloc(cells * sizeof(Cell), module, line));
+  return static_cast<Cell*>(mem_alloc(cells * sizeof(Cell), module, line));
 }
 
 void copy_screen(Cell* to, const Cell* from) {
@@ -103,8 +103,8 @@ void scr_init() {
     start_hooks.kbd_start();
   }
   scr_set_rows(screen_rows);
-  library_free(dark_save);
-  dark_save = screen_alloc("W_SCREEN", 0);
+  mem_free(dark_save);
+  dark_save = screen_alloc("W_SCREEN", __LINE__);
   if (start_hooks.error_window_prebuild != nullptr) {
     scr_redirect_begin();
     start_hooks.error_window_prebuild();
@@ -114,7 +114,7 @@ void scr_init() {
 }
 
 void scr_exit() {
-  library_free(dark_save);
+  mem_free(dark_save);
   dark_save = nullptr;
   platform::video_close();
 }
@@ -158,7 +158,7 @@ int scr_batch_level() {
 }
 
 Cell* scr_save_all() {
-  Cell* saved = screen_alloc("W_SCREEN", 0);
+  Cell* saved = screen_alloc("W_SCREEN", __LINE__);
   copy_screen(saved, lvb);
   return saved;
 }
@@ -168,7 +168,7 @@ void scr_restore_all(Cell* saved) {
     return;
   }
   copy_screen(lvb, saved);
-  library_free(saved);
+  mem_free(saved);
   if (scr_batch_level() == kBatchNone) {
     scr_show_all();
   }
@@ -253,7 +253,7 @@ void scr_redirect_end() {
     return;
   }
   redirected = false;
-  library_free(lvb);
+  mem_free(lvb);
   lvb = shadow_lvb;
   shadow_lvb = nullptr;
 }

@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "winlib/library_memory.h"
+#include "winlib/memory.h"
 #include "winlib/window_cells.h"
 
 namespace winlib {
@@ -63,20 +63,20 @@ void cursor_to_current() {
 
 void release(Window* win) {
   win->is_open = 0;
-  library_free(win->saved);
+  mem_free(win->saved);
   win->~Window();
-  library_free(win);
+  mem_free(win);
 }
 
 Window* create(int width, int height) {
-  void* memory = library_alloc(sizeof(Window), "W_MAIN", 627);
+  void* memory = mem_alloc(sizeof(Window), "W_MAIN", 627);
   if (memory == nullptr) {
     return nullptr;
   }
   auto cells = static_cast<std::size_t>(height + 1) * static_cast<std::size_t>(width + 1);
-  auto* saved = static_cast<Cell*>(library_alloc(cells * sizeof(Cell), "W_MAIN", 630));
+  auto* saved = static_cast<Cell*>(mem_alloc(cells * sizeof(Cell), "W_MAIN", 630));
   if (saved == nullptr) {
-    library_free(memory);
+    mem_free(memory);
     return nullptr;
   }
   return new (memory) Window{0, 0, 0, 0, width, height, 0, 0, &frame_double, 0, saved, 1, nullptr, {}, 0};
