@@ -63,7 +63,7 @@ Parsed key(std::size_t length, KeyCode code, Modifiers modifiers = MOD_NONE) {
   return {Status::Key, length, code, modifiers, 0};
 }
 
-Parsed drop(std::size_t length) { return {Status::Drop, length, KEY_NONE, MOD_NONE, 0}; }
+Parsed drop(std::size_t length) { return {Status::Drop, length, KC_NONE, MOD_NONE, 0}; }
 
 struct NumberedKey {
   int number;
@@ -74,16 +74,16 @@ struct NumberedKey {
 // "CSI number ~" keys (VT220, xterm, rxvt, Linux console, tmux/screen). On the Linux console and
 // rxvt, Shift-F3 .. Shift-F10 come as the numbers of F13 .. F20.
 constexpr NumberedKey kTildeKeys[] = {
-    {1, KEY_HOME, MOD_NONE},       {2, KEY_INS, MOD_NONE},        {3, KEY_DEL, MOD_NONE},
-    {4, KEY_END, MOD_NONE},        {5, KEY_PGUP, MOD_NONE},       {6, KEY_PGDN, MOD_NONE},
-    {7, KEY_HOME, MOD_NONE},       {8, KEY_END, MOD_NONE},        {11, KEY_F1, MOD_NONE},
-    {12, KEY_F1 + 1, MOD_NONE},    {13, KEY_F1 + 2, MOD_NONE},    {14, KEY_F1 + 3, MOD_NONE},
-    {15, KEY_F1 + 4, MOD_NONE},    {17, KEY_F1 + 5, MOD_NONE},    {18, KEY_F1 + 6, MOD_NONE},
-    {19, KEY_F1 + 7, MOD_NONE},    {20, KEY_F1 + 8, MOD_NONE},    {21, KEY_F1 + 9, MOD_NONE},
-    {23, KEY_F11, MOD_NONE},       {24, KEY_F12, MOD_NONE},       {25, KEY_F1 + 2, MOD_SHIFT},
-    {26, KEY_F1 + 3, MOD_SHIFT},   {28, KEY_F1 + 4, MOD_SHIFT},   {29, KEY_F1 + 5, MOD_SHIFT},
-    {31, KEY_F1 + 6, MOD_SHIFT},   {32, KEY_F1 + 7, MOD_SHIFT},   {33, KEY_F1 + 8, MOD_SHIFT},
-    {34, KEY_F1 + 9, MOD_SHIFT},
+    {1, KC_HOME, MOD_NONE},       {2, KC_INS, MOD_NONE},        {3, KC_DEL, MOD_NONE},
+    {4, KC_END, MOD_NONE},        {5, KC_PGUP, MOD_NONE},       {6, KC_PGDN, MOD_NONE},
+    {7, KC_HOME, MOD_NONE},       {8, KC_END, MOD_NONE},        {11, KC_F1, MOD_NONE},
+    {12, KC_F1 + 1, MOD_NONE},    {13, KC_F1 + 2, MOD_NONE},    {14, KC_F1 + 3, MOD_NONE},
+    {15, KC_F1 + 4, MOD_NONE},    {17, KC_F1 + 5, MOD_NONE},    {18, KC_F1 + 6, MOD_NONE},
+    {19, KC_F1 + 7, MOD_NONE},    {20, KC_F1 + 8, MOD_NONE},    {21, KC_F1 + 9, MOD_NONE},
+    {23, KC_F11, MOD_NONE},       {24, KC_F12, MOD_NONE},       {25, KC_F1 + 2, MOD_SHIFT},
+    {26, KC_F1 + 3, MOD_SHIFT},   {28, KC_F1 + 4, MOD_SHIFT},   {29, KC_F1 + 5, MOD_SHIFT},
+    {31, KC_F1 + 6, MOD_SHIFT},   {32, KC_F1 + 7, MOD_SHIFT},   {33, KC_F1 + 8, MOD_SHIFT},
+    {34, KC_F1 + 9, MOD_SHIFT},
 };
 
 struct LetterKey {
@@ -94,20 +94,20 @@ struct LetterKey {
 
 // "CSI [1;mod] letter" keys (xterm, kitty; rxvt's Shift-cursor in lower case).
 constexpr LetterKey kCsiLetterKeys[] = {
-    {'A', KEY_UP, MOD_NONE},        {'B', KEY_DOWN, MOD_NONE},      {'C', KEY_RIGHT, MOD_NONE},
-    {'D', KEY_LEFT, MOD_NONE},      {'H', KEY_HOME, MOD_NONE},      {'F', KEY_END, MOD_NONE},
-    {'P', KEY_F1, MOD_NONE},        {'Q', KEY_F1 + 1, MOD_NONE},    {'R', KEY_F1 + 2, MOD_NONE},
-    {'S', KEY_F1 + 3, MOD_NONE},    {'Z', KEY_TAB, MOD_SHIFT},      {'a', KEY_UP, MOD_SHIFT},
-    {'b', KEY_DOWN, MOD_SHIFT},     {'c', KEY_RIGHT, MOD_SHIFT},    {'d', KEY_LEFT, MOD_SHIFT},
+    {'A', KC_UP, MOD_NONE},        {'B', KC_DOWN, MOD_NONE},      {'C', KC_RIGHT, MOD_NONE},
+    {'D', KC_LEFT, MOD_NONE},      {'H', KC_HOME, MOD_NONE},      {'F', KC_END, MOD_NONE},
+    {'P', KC_F1, MOD_NONE},        {'Q', KC_F1 + 1, MOD_NONE},    {'R', KC_F1 + 2, MOD_NONE},
+    {'S', KC_F1 + 3, MOD_NONE},    {'Z', KC_TAB, MOD_SHIFT},      {'a', KC_UP, MOD_SHIFT},
+    {'b', KC_DOWN, MOD_SHIFT},     {'c', KC_RIGHT, MOD_SHIFT},    {'d', KC_LEFT, MOD_SHIFT},
 };
 
 // "SS3 letter" keys: cursor keys and F1 .. F4, rxvt's Ctrl-cursor, the keypad in application mode.
 constexpr LetterKey kSs3Keys[] = {
-    {'A', KEY_UP, MOD_NONE},      {'B', KEY_DOWN, MOD_NONE},    {'C', KEY_RIGHT, MOD_NONE},
-    {'D', KEY_LEFT, MOD_NONE},    {'H', KEY_HOME, MOD_NONE},    {'F', KEY_END, MOD_NONE},
-    {'P', KEY_F1, MOD_NONE},      {'Q', KEY_F1 + 1, MOD_NONE},  {'R', KEY_F1 + 2, MOD_NONE},
-    {'S', KEY_F1 + 3, MOD_NONE},  {'a', KEY_UP, MOD_CTRL},      {'b', KEY_DOWN, MOD_CTRL},
-    {'c', KEY_RIGHT, MOD_CTRL},   {'d', KEY_LEFT, MOD_CTRL},    {'M', KEY_ENTER, MOD_NONE},
+    {'A', KC_UP, MOD_NONE},      {'B', KC_DOWN, MOD_NONE},    {'C', KC_RIGHT, MOD_NONE},
+    {'D', KC_LEFT, MOD_NONE},    {'H', KC_HOME, MOD_NONE},    {'F', KC_END, MOD_NONE},
+    {'P', KC_F1, MOD_NONE},      {'Q', KC_F1 + 1, MOD_NONE},  {'R', KC_F1 + 2, MOD_NONE},
+    {'S', KC_F1 + 3, MOD_NONE},  {'a', KC_UP, MOD_CTRL},      {'b', KC_DOWN, MOD_CTRL},
+    {'c', KC_RIGHT, MOD_CTRL},   {'d', KC_LEFT, MOD_CTRL},    {'M', KC_ENTER, MOD_NONE},
     {'X', '=', MOD_NONE},         {'j', '*', MOD_NONE},         {'k', '+', MOD_NONE},
     {'l', ',', MOD_NONE},         {'m', '-', MOD_NONE},         {'n', '.', MOD_NONE},
     {'o', '/', MOD_NONE},         {'p', '0', MOD_NONE},         {'q', '1', MOD_NONE},
@@ -123,11 +123,11 @@ constexpr NumberedKey kKittyFunctionalKeys[] = {
     {57405, '6', MOD_NONE},       {57406, '7', MOD_NONE},        {57407, '8', MOD_NONE},
     {57408, '9', MOD_NONE},       {57409, '.', MOD_NONE},        {57410, '/', MOD_NONE},
     {57411, '*', MOD_NONE},       {57412, '-', MOD_NONE},        {57413, '+', MOD_NONE},
-    {57414, KEY_ENTER, MOD_NONE}, {57415, '=', MOD_NONE},        {57416, ',', MOD_NONE},
-    {57417, KEY_LEFT, MOD_NONE},  {57418, KEY_RIGHT, MOD_NONE},  {57419, KEY_UP, MOD_NONE},
-    {57420, KEY_DOWN, MOD_NONE},  {57421, KEY_PGUP, MOD_NONE},   {57422, KEY_PGDN, MOD_NONE},
-    {57423, KEY_HOME, MOD_NONE},  {57424, KEY_END, MOD_NONE},    {57425, KEY_INS, MOD_NONE},
-    {57426, KEY_DEL, MOD_NONE},
+    {57414, KC_ENTER, MOD_NONE}, {57415, '=', MOD_NONE},        {57416, ',', MOD_NONE},
+    {57417, KC_LEFT, MOD_NONE},  {57418, KC_RIGHT, MOD_NONE},  {57419, KC_UP, MOD_NONE},
+    {57420, KC_DOWN, MOD_NONE},  {57421, KC_PGUP, MOD_NONE},   {57422, KC_PGDN, MOD_NONE},
+    {57423, KC_HOME, MOD_NONE},  {57424, KC_END, MOD_NONE},    {57425, KC_INS, MOD_NONE},
+    {57426, KC_DEL, MOD_NONE},
 };
 
 template <typename Table>
@@ -155,13 +155,13 @@ Parsed code_point_key(int code, std::size_t length, Modifiers modifiers) {
   switch (code) {
     case 8:
     case 127:
-      return key(length, KEY_BACKSPACE, modifiers);
+      return key(length, KC_BACKSPACE, modifiers);
     case 9:
-      return key(length, KEY_TAB, modifiers);
+      return key(length, KC_TAB, modifiers);
     case 13:
-      return key(length, KEY_ENTER, modifiers);
+      return key(length, KC_ENTER, modifiers);
     case 27:
-      return key(length, KEY_ESC, modifiers);
+      return key(length, KC_ESC, modifiers);
     default:
       break;
   }
@@ -190,13 +190,13 @@ Parsed kitty_key(const Parameters& p, std::size_t length) {
 // A reply of the terminal, or Drop for any other private sequence.
 Parsed private_sequence(const Parameters& p, char final, std::size_t length) {
   if (p.private_marker == '?' && final == 'u') {
-    return {Status::KittyFlags, length, KEY_NONE, MOD_NONE, p.get(0, 0, 0)};
+    return {Status::KittyFlags, length, KC_NONE, MOD_NONE, p.get(0, 0, 0)};
   }
   if (p.private_marker == '?' && final == 'c') {
-    return {Status::DeviceAttributes, length, KEY_NONE, MOD_NONE, 0};
+    return {Status::DeviceAttributes, length, KC_NONE, MOD_NONE, p.get(0, 0, 0)};
   }
   if (p.private_marker == '>' && final == 'm' && p.get(0) == 4) {
-    return {Status::ModifyOtherKeys, length, KEY_NONE, MOD_NONE, p.get(1, 0, 0)};
+    return {Status::ModifyOtherKeys, length, KC_NONE, MOD_NONE, p.get(1, 0, 0)};
   }
   return drop(length);
 }
@@ -209,7 +209,7 @@ Parsed tilde_key(const Parameters& p, char final, std::size_t length) {
     }
     if (number == 200 || number == 201) {
       Status status = number == 200 ? Status::PasteStart : Status::PasteEnd;
-      return {status, length, KEY_NONE, MOD_NONE, 0};
+      return {status, length, KC_NONE, MOD_NONE, 0};
     }
     return numbered(kTildeKeys, number, length, modifier_bits(p.get(1)));
   }

@@ -30,7 +30,7 @@ void KeyDecoder::feed(std::string_view bytes) {
   decode(false);
 }
 
-void KeyDecoder::timeout(int elapsed_ms) {
+void KeyDecoder::idle(int elapsed_ms) {
   if (elapsed_ms <= 0 || held_.empty()) {
     return;
   }
@@ -43,7 +43,7 @@ void KeyDecoder::timeout(int elapsed_ms) {
 
 KeyCode KeyDecoder::pop_key() {
   if (keys_.empty()) {
-    return KEY_NONE;
+    return KC_NONE;
   }
   KeyCode code = keys_.front();
   keys_.pop_front();
@@ -77,7 +77,7 @@ void KeyDecoder::decode(bool flush) {
         replies_.modify_other_keys = parsed.value;
         break;
       case Status::DeviceAttributes:
-        ++replies_.device_attributes;
+        replies_.device_class = parsed.value;
         break;
       case Status::PasteStart:
         in_paste_ = true;

@@ -15,7 +15,7 @@ namespace platform {
 // A terminal's byte string for one key (for example a terminfo key capability).
 struct KeyString {
   std::string bytes;
-  KeyCode key = KEY_NONE;         // the unmodified key (KEY_F1, KEY_LEFT, ...)
+  KeyCode key = KC_NONE;         // the unmodified key (KC_F1, KC_LEFT, ...)
   Modifiers modifiers = MOD_NONE;  // modifiers the string stands for
 };
 
@@ -32,7 +32,7 @@ struct KeyDecoderOptions {
 struct TerminalReplies {
   int kitty_flags = -1;        // flags of the kitty keyboard protocol reply (CSI ? flags u); -1: none came
   int modify_other_keys = -1;  // level of the modifyOtherKeys reply (CSI > 4 ; level m); -1: none came
-  int device_attributes = 0;   // primary device attribute replies (CSI ? ... c) seen
+  int device_class = -1;       // first parameter of the primary device attributes reply (CSI ? class ; ... c); -1: none came
 };
 
 // The decoder. Recognised: control characters and UTF-8 text; xterm, rxvt, tmux/screen and Linux
@@ -57,14 +57,14 @@ class KeyDecoder {
   void feed(std::string_view bytes);
   // Reports `elapsed_ms` more milliseconds without input. Once ESCAPE_TIMEOUT_MS have passed since
   // the last byte, a held sequence is resolved.
-  void timeout(int elapsed_ms);
+  void idle(int elapsed_ms);
   // True while bytes are held waiting for the rest of a sequence.
   bool pending() const { return !held_.empty(); }
   // True while a bracketed paste is coming in.
   bool in_paste() const { return in_paste_; }
 
   bool has_key() const { return !keys_.empty(); }
-  // The oldest decoded key, or KEY_NONE.
+  // The oldest decoded key, or KC_NONE.
   KeyCode pop_key();
 
   const TerminalReplies& replies() const { return replies_; }

@@ -13,28 +13,28 @@ struct ModifiedRow {
 };
 
 constexpr ModifiedRow fkey_row(KeyCode n) {
-  return {KEY_F1 + n, KEY_SHIFT_F1 + n, KEY_CTRL_F1 + n, KEY_ALT_F1 + n};
+  return {KC_F1 + n, KC_SHIFT_F1 + n, KC_CTRL_F1 + n, KC_ALT_F1 + n};
 }
 
 constexpr ModifiedRow kModifiedRows[] = {
     fkey_row(0), fkey_row(1), fkey_row(2), fkey_row(3), fkey_row(4),
     fkey_row(5), fkey_row(6), fkey_row(7), fkey_row(8), fkey_row(9),
-    {KEY_F11, KEY_SHIFT_F11, KEY_CTRL_F11, KEY_ALT_F11},
-    {KEY_F12, KEY_SHIFT_F12, KEY_CTRL_F12, KEY_ALT_F12},
-    {KEY_HOME, KEY_HOME, KEY_CTRL_HOME, KEY_ALT_HOME},
-    {KEY_UP, KEY_UP, KEY_CTRL_UP, KEY_ALT_UP},
-    {KEY_PGUP, KEY_PGUP, KEY_CTRL_PGUP, KEY_ALT_PGUP},
-    {KEY_LEFT, KEY_LEFT, KEY_CTRL_LEFT, KEY_ALT_LEFT},
-    {KEY_RIGHT, KEY_RIGHT, KEY_CTRL_RIGHT, KEY_ALT_RIGHT},
-    {KEY_END, KEY_END, KEY_CTRL_END, KEY_ALT_END},
-    {KEY_DOWN, KEY_DOWN, KEY_CTRL_DOWN, KEY_ALT_DOWN},
-    {KEY_PGDN, KEY_PGDN, KEY_CTRL_PGDN, KEY_ALT_PGDN},
-    {KEY_INS, KEY_INS, KEY_CTRL_INS, KEY_ALT_INS},
-    {KEY_DEL, KEY_DEL, KEY_CTRL_DEL, KEY_ALT_DEL},
-    {KEY_ENTER, KEY_ENTER, KEY_CTRL_ENTER, KEY_ALT_ENTER},
-    {KEY_TAB, KEY_SHIFT_TAB, KEY_CTRL_TAB, KEY_ALT_TAB},
-    {KEY_BACKSPACE, KEY_BACKSPACE, KEY_CTRL_BACKSPACE, KEY_ALT_BACKSPACE},
-    {KEY_ESC, KEY_ESC, KEY_ESC, KEY_ALT_ESC},
+    {KC_F11, KC_SHIFT_F11, KC_CTRL_F11, KC_ALT_F11},
+    {KC_F12, KC_SHIFT_F12, KC_CTRL_F12, KC_ALT_F12},
+    {KC_HOME, KC_HOME, KC_CTRL_HOME, KC_ALT_HOME},
+    {KC_UP, KC_UP, KC_CTRL_UP, KC_ALT_UP},
+    {KC_PGUP, KC_PGUP, KC_CTRL_PGUP, KC_ALT_PGUP},
+    {KC_LEFT, KC_LEFT, KC_CTRL_LEFT, KC_ALT_LEFT},
+    {KC_RIGHT, KC_RIGHT, KC_CTRL_RIGHT, KC_ALT_RIGHT},
+    {KC_END, KC_END, KC_CTRL_END, KC_ALT_END},
+    {KC_DOWN, KC_DOWN, KC_CTRL_DOWN, KC_ALT_DOWN},
+    {KC_PGDN, KC_PGDN, KC_CTRL_PGDN, KC_ALT_PGDN},
+    {KC_INS, KC_INS, KC_CTRL_INS, KC_ALT_INS},
+    {KC_DEL, KC_DEL, KC_CTRL_DEL, KC_ALT_DEL},
+    {KC_ENTER, KC_ENTER, KC_CTRL_ENTER, KC_ALT_ENTER},
+    {KC_TAB, KC_SHIFT_TAB, KC_CTRL_TAB, KC_ALT_TAB},
+    {KC_BACKSPACE, KC_BACKSPACE, KC_CTRL_BACKSPACE, KC_ALT_BACKSPACE},
+    {KC_ESC, KC_ESC, KC_ESC, KC_ALT_ESC},
 };
 
 // Alt with punctuation keys of the main block (BIOS scan codes).
@@ -44,7 +44,7 @@ struct AltPunctuation {
 };
 
 constexpr AltPunctuation kAltPunctuation[] = {
-    {U'-', KEY_ALT_MINUS}, {U'=', KEY_ALT_EQUAL}, {U'[', 0x011A}, {U']', 0x011B},
+    {U'-', KC_ALT_MINUS}, {U'=', KC_ALT_EQUAL}, {U'[', 0x011A}, {U']', 0x011B},
     {U';', 0x0127},        {U'\'', 0x0128},       {U'`', 0x0129}, {U'\\', 0x012B},
     {U',', 0x0133},        {U'.', 0x0134},        {U'/', 0x0135},
 };
@@ -58,17 +58,17 @@ KeyCode alt_char(char32_t c) {
     return ALT_LETTER_CODES[(c | 0x20) - U'a'];
   }
   if (c == U'0') {
-    return KEY_ALT_0;
+    return KC_ALT_0;
   }
   if (c >= U'1' && c <= U'9') {
-    return KEY_ALT_1 + (c - U'1');
+    return KC_ALT_1 + (c - U'1');
   }
   for (const AltPunctuation& entry : kAltPunctuation) {
     if (entry.character == c) {
       return entry.code;
     }
   }
-  return KEY_NONE;
+  return KC_NONE;
 }
 
 KeyCode ctrl_char(char32_t c) {
@@ -78,7 +78,7 @@ KeyCode ctrl_char(char32_t c) {
   if (c >= 0x20 && c <= 0xFF) {
     return 0x0400 + c;
   }
-  return KEY_NONE;
+  return KC_NONE;
 }
 
 KeyCode modified_char(char32_t c, Modifiers modifiers) {

@@ -15,7 +15,7 @@ Parsed key(std::size_t length, KeyCode code, Modifiers modifiers = MOD_NONE) {
   return {Status::Key, length, code, modifiers, 0};
 }
 
-Parsed drop(std::size_t length) { return {Status::Drop, length, KEY_NONE, MOD_NONE, 0}; }
+Parsed drop(std::size_t length) { return {Status::Drop, length, KC_NONE, MOD_NONE, 0}; }
 
 Parsed incomplete() { return {}; }
 
@@ -25,17 +25,17 @@ unsigned char byte_at(std::string_view bytes, std::size_t i) { return static_cas
 Parsed control_key(unsigned char c, const KeyDecoderOptions& options) {
   switch (c) {
     case 0x00:
-      return key(1, KEY_SPACE, MOD_CTRL);
+      return key(1, KC_SPACE, MOD_CTRL);
     case 0x08:
-      return key(1, KEY_BACKSPACE, options.erase == 0x08 ? MOD_NONE : MOD_CTRL);
+      return key(1, KC_BACKSPACE, options.erase == 0x08 ? MOD_NONE : MOD_CTRL);
     case 0x09:
-      return key(1, KEY_TAB);
+      return key(1, KC_TAB);
     case 0x0A:
-      return key(1, KEY_ENTER, MOD_CTRL);
+      return key(1, KC_ENTER, MOD_CTRL);
     case 0x0D:
-      return key(1, KEY_ENTER);
+      return key(1, KC_ENTER);
     case 0x7F:
-      return key(1, KEY_BACKSPACE);
+      return key(1, KC_BACKSPACE);
     default:
       return key(1, char_key(c | 0x40), MOD_CTRL);  // 0x01 is Ctrl-A, 0x1C is Ctrl-backslash
   }
@@ -118,7 +118,7 @@ Parsed with_alt(Parsed inner) {
     case Status::Incomplete:
       return inner;
     default:
-      return key(1, KEY_ESC);  // a reply after ESC: the ESC stands alone
+      return key(1, KC_ESC);  // a reply after ESC: the ESC stands alone
   }
 }
 
@@ -129,14 +129,14 @@ Parsed linux_function_key(std::string_view bytes, bool flush) {
   }
   unsigned char c = byte_at(bytes, 3);
   if (c >= 'A' && c <= 'E') {
-    return key(4, KEY_F1 + (c - 'A'));
+    return key(4, KC_F1 + (c - 'A'));
   }
   return (c >= 0x40 && c <= 0x7E) ? drop(4) : drop(3);
 }
 
 Parsed escape_sequence(std::string_view bytes, const KeyDecoderOptions& options, bool flush) {
   if (bytes.size() == 1) {
-    return flush ? key(1, KEY_ESC) : incomplete();
+    return flush ? key(1, KC_ESC) : incomplete();
   }
   unsigned char next = byte_at(bytes, 1);
   if (next == '[') {
@@ -151,15 +151,18 @@ Parsed escape_sequence(std::string_view bytes, const KeyDecoderOptions& options,
   if (next == ESC) {
     // ESC before a whole sequence is Alt with that key; otherwise the first ESC is a key of its own.
     if (bytes.size() == 2) {
-      return flush ? key(1, KEY_ESC) : incomplete();
+      return flush ? key(1, KC_ESC) : incomplete();
     }
     if (bytes[2] == '[' || bytes[2] == 'O') {
       return with_alt(parse_key(bytes.substr(1), options, flush));
     }
-    return key(1, KEY_ESC);
+    return key(1, KC_ESC);
+  }
+  if (next == '\t') {
+    return key(2, KC_TAB, MOD_SHIFT);  // the Linux console's Shift-Tab (Alt-Tab rarely reaches a terminal)
   }
   if (next == C1_CSI || next == C1_SS3) {
-    return key(1, KEY_ESC);
+    return key(1, KC_ESC);
   }
   return with_alt(plain_key(bytes.substr(1), options, flush));
 }
@@ -216,7 +219,7 @@ Parsed parse_pasted(std::string_view bytes, bool flush) {
   unsigned char c = byte_at(bytes, 0);
   if (c == ESC) {
     if (bytes.starts_with(kPasteEnd)) {
-      return {Status::PasteEnd, kPasteEnd.size(), KEY_NONE, MOD_NONE, 0};
+      return {Status::PasteEnd, kPasteEnd.size(), KC_NONE, MOD_NONE, 0};
     }
     if (kPasteEnd.starts_with(bytes)) {
       return flush ? drop(bytes.size()) : incomplete();

@@ -22,7 +22,7 @@ enum class Status {
 struct Parsed {
   Status status = Status::Incomplete;
   std::size_t length = 0;
-  KeyCode key = KEY_NONE;
+  KeyCode key = KC_NONE;
   Modifiers modifiers = MOD_NONE;
   int value = 0;
 };
