@@ -1,9 +1,9 @@
 // The capture pipe and its thread.
 //
 // A byte that finds the gate set waits up to CAPTURE_GATE_WAIT for it to clear and is then dropped;
-// after one such drop, the bytes that are already in the pipe are dropped without waiting again while
-// the gate stays set, so that output written while nothing shows it cannot hold its writer up for
-// minutes. While the gate is clear, a writer faster than the sink blocks on the full pipe: nothing is lost.
+// after one such drop, the rest of that burst (until the pipe stays quiet for as long as the wait) is
+// dropped without waiting again while the gate stays set, so that output written while nothing shows it cannot hold its
+// writer up for minutes. While the gate is clear, a writer faster than the sink blocks on the full pipe: nothing is lost.
 #include "platform/capture.h"
 
 #include <fcntl.h>
@@ -102,7 +102,7 @@ void handle_byte(char byte, bool& dropping) {
   }
 }
 
-// Reads what the pipe holds and handles it; false when the pipe is empty (or closed).
+// Reads a chunk of what the pipe holds and handles it; false when nothing could be read.
 bool handle_chunk(bool& dropping) {
   std::lock_guard lock(state.reading);
   char buffer[256];
@@ -116,19 +116,30 @@ bool handle_chunk(bool& dropping) {
   return true;
 }
 
+bool pipe_empty() {
+  int waiting = 0;
+  return ::ioctl(state.pipe_read, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
 void capture_thread() {
   block_async_signals();
   bool dropping = false;
   for (;;) {
     pollfd fds[2] = {{state.pipe_read, POLLIN, 0}, {state.stop_read, POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+    // While dropping, a pause as long as the gate wait ends the burst: the next byte waits again.
+    int ready = ::poll(fds, 2, dropping ? int(CAPTURE_GATE_WAIT.count()) : -1);
+    if (ready < 0 && errno != EINTR) {
       break;
+    }
+    if (ready == 0) {
+      dropping = false;
+      continue;
     }
     if (fds[1].revents != 0) {
       break;
     }
-    if (fds[0].revents != 0 && !handle_chunk(dropping)) {
-      dropping = false;  // the pipe ran empty: the next burst gets its wait again
+    if (fds[0].revents != 0 && !handle_chunk(dropping) && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) {
+      break;
     }
   }
   std::lock_guard lock(state.stopping);
@@ -212,8 +223,7 @@ bool capture_drain(std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     if (state.reading.try_lock_until(deadline)) {
-      int waiting = 0;
-      bool empty = ::ioctl(state.pipe_read, FIONREAD, &waiting) == 0 && waiting == 0;
+      bool empty = pipe_empty();
       state.reading.unlock();
       if (empty) {
         return true;
