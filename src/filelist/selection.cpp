@@ -20,7 +20,7 @@ bool name_matches(const ListEntry& node, const char* pattern) {
 
 void unselect_all(ListEntry* first) {
   for (ListEntry* node = first; node != nullptr; node = node->next) {
-    node->mark = 0;
+    node->mark &= MARK_PLACEHOLDER;  // a placeholder stays one, else it would be drawn and counted
   }
 }
 

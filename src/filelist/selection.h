@@ -7,7 +7,7 @@
 namespace filelist {
 
 // Clears the mark word of every entry (directories included), which also drops compare results and
-// computed directory sizes. The caller clears the totals.
+// computed directory sizes; only the placeholder bit stays. The caller clears the totals.
 void unselect_all(ListEntry* first);
 
 // Selects every file whose name matches `pattern` (a file mask: "*.*" is "*", wildcards skip a leading
