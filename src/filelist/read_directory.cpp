@@ -175,6 +175,7 @@ int read_directory(ListEntry** head_ref, const char* mask, FileList& list, ReadD
   ListEntry* first = nullptr;
   if (new_loose_entry(&first) != 0) {
     source.close();
+    list.cursor = nullptr;
     return 0;
   }
   *head_ref = first;
@@ -188,6 +189,7 @@ int read_directory(ListEntry** head_ref, const char* mask, FileList& list, ReadD
     take_entries(head_ref, mask, list, ui, source, found);
   }
   source.close();
+  list.cursor = *head_ref;  // the old cursor entry has been freed
   return 0;
 }
 

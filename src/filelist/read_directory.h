@@ -43,7 +43,8 @@ void set_dir_path_function(DirPathFunction function);
 // Reads the current directory of the current drive into `list`, its chain written through `head_ref`:
 // every entry that passes `mask` (directories other than "." pass any mask), directories first, in the
 // order of reading under the current sort mode. A directory that cannot be searched leaves one
-// placeholder entry ("..", a directory, after an access error; else " "). Returns 0.
+// placeholder entry ("..", a directory, after an access error; else " "). The list's `cursor` is set to
+// the first entry. Returns 0.
 int read_directory(ListEntry** head_ref, const char* mask, FileList& list);
 // The same with the given boxes and drives.
 int read_directory(ListEntry** head_ref, const char* mask, FileList& list, ReadDirectoryUi& ui,

@@ -209,9 +209,11 @@ TEST_F(ReadDirectory, EscapeAnsweredNoReadsToTheEnd) {
 TEST_F(ReadDirectory, RereadingFreesTheOldChain) {
   ScriptedSource source({dir(".."), file("a"), file("b")});
   (void)read(source);
+  list->cursor = last_entry(*list->head_ref);
   const std::size_t blocks = winlib::heap_blocks().size();
   (void)read(source);
   EXPECT_EQ(winlib::heap_blocks().size(), blocks);
+  EXPECT_EQ(list->cursor, *list->head_ref);  // never left on a freed entry
 }
 
 TEST_F(ReadDirectory, RefreshEntryReplacesFiguresAndCorrectsTheTotal) {
