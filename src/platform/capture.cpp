@@ -2,8 +2,9 @@
 //
 // A byte that finds the gate set waits up to CAPTURE_GATE_WAIT for it to clear and is then dropped;
 // after one such drop, the rest of that burst (until the pipe stays quiet for as long as the wait) is
-// dropped without waiting again while the gate stays set, so that output written while nothing shows it cannot hold its
-// writer up for minutes. While the gate is clear, a writer faster than the sink blocks on the full pipe: nothing is lost.
+// dropped without waiting again while the gate stays set, so that output written while nothing shows it
+// cannot hold its writer up for minutes. While the gate is clear, a writer faster than the sink blocks on the
+// full pipe: nothing is lost.
 #include "platform/capture.h"
 
 #include <fcntl.h>
@@ -12,10 +13,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include "platform/exit_list.h"
@@ -71,7 +72,7 @@ struct CaptureState {
   int saved_stdout = -1;
   int saved_stderr = -1;
   bool running = false;
-  std::timed_mutex reading;  // held while a chunk of the pipe is being handled
+  std::mutex reading;  // held while a chunk of the pipe is being handled
   std::mutex stopping;
   std::condition_variable stopped;
   bool thread_done = false;
@@ -157,11 +158,15 @@ void restore_descriptors() {
   }
 }
 
-Result errno_result() { return errno == EMFILE || errno == ENFILE ? ERROR_TOO_MANY_OPEN_FILES : ERROR_GEN_FAILURE; }
+Result errno_result() {
+  return errno == EMFILE || errno == ENFILE ? ERROR_TOO_MANY_OPEN_FILES : ERROR_GEN_FAILURE;
+}
 
 }  // namespace
 
-void set_capture_sink(CaptureSink new_sink) { sink.store(new_sink); }
+void set_capture_sink(CaptureSink new_sink) {
+  sink.store(new_sink);
+}
 
 Result capture_start() {
   if (state.running) {
@@ -222,7 +227,7 @@ bool capture_drain(std::chrono::milliseconds timeout) {
   std::fflush(stderr);
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (state.reading.try_lock_until(deadline)) {
+    if (state.reading.try_lock()) {
       bool empty = pipe_empty();
       state.reading.unlock();
       if (empty) {

@@ -1,10 +1,9 @@
 // Tests of the output capture: what reaches the sink with the gate clear and set.
 #include "platform/capture.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <future>

@@ -49,11 +49,11 @@ inline constexpr KeyCode KC_ALT_F11 = 0x018B;    // BIOS scan code
 inline constexpr KeyCode KC_ALT_F12 = 0x018C;    // BIOS scan code
 
 inline constexpr KeyCode KC_SHIFT_TAB = 0x010F;
-inline constexpr KeyCode KC_CTRL_TAB = 0x0194;        // BIOS scan code
-inline constexpr KeyCode KC_ALT_TAB = 0x01A5;         // BIOS scan code
-inline constexpr KeyCode KC_ALT_ESC = 0x0101;         // BIOS scan code
-inline constexpr KeyCode KC_ALT_BACKSPACE = 0x010E;   // BIOS scan code
-inline constexpr KeyCode KC_ALT_ENTER = 0x011C;       // BIOS scan code
+inline constexpr KeyCode KC_CTRL_TAB = 0x0194;       // BIOS scan code
+inline constexpr KeyCode KC_ALT_TAB = 0x01A5;        // BIOS scan code
+inline constexpr KeyCode KC_ALT_ESC = 0x0101;        // BIOS scan code
+inline constexpr KeyCode KC_ALT_BACKSPACE = 0x010E;  // BIOS scan code
+inline constexpr KeyCode KC_ALT_ENTER = 0x011C;      // BIOS scan code
 inline constexpr KeyCode KC_CTRL_PRTSC = 0x0172;
 
 // The cursor block (the grey keys and the numeric keypad give the same codes).

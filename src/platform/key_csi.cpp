@@ -57,13 +57,17 @@ bool read_parameters(std::string_view text, Parameters& out) {
 
 // The modifier bits of an xterm modifier parameter (1 + bits). Higher bits (Super, Hyper, lock keys)
 // do not change the key code.
-Modifiers modifier_bits(int parameter) { return parameter > 1 ? Modifiers((parameter - 1) & 7) : MOD_NONE; }
+Modifiers modifier_bits(int parameter) {
+  return parameter > 1 ? Modifiers((parameter - 1) & 7) : MOD_NONE;
+}
 
 Parsed key(std::size_t length, KeyCode code, Modifiers modifiers = MOD_NONE) {
   return {Status::Key, length, code, modifiers, 0};
 }
 
-Parsed drop(std::size_t length) { return {Status::Drop, length, KC_NONE, MOD_NONE, 0}; }
+Parsed drop(std::size_t length) {
+  return {Status::Drop, length, KC_NONE, MOD_NONE, 0};
+}
 
 struct NumberedKey {
   int number;
@@ -74,15 +78,15 @@ struct NumberedKey {
 // "CSI number ~" keys (VT220, xterm, rxvt, Linux console, tmux/screen). On the Linux console and
 // rxvt, Shift-F3 .. Shift-F10 come as the numbers of F13 .. F20.
 constexpr NumberedKey kTildeKeys[] = {
-    {1, KC_HOME, MOD_NONE},       {2, KC_INS, MOD_NONE},        {3, KC_DEL, MOD_NONE},
-    {4, KC_END, MOD_NONE},        {5, KC_PGUP, MOD_NONE},       {6, KC_PGDN, MOD_NONE},
-    {7, KC_HOME, MOD_NONE},       {8, KC_END, MOD_NONE},        {11, KC_F1, MOD_NONE},
-    {12, KC_F1 + 1, MOD_NONE},    {13, KC_F1 + 2, MOD_NONE},    {14, KC_F1 + 3, MOD_NONE},
-    {15, KC_F1 + 4, MOD_NONE},    {17, KC_F1 + 5, MOD_NONE},    {18, KC_F1 + 6, MOD_NONE},
-    {19, KC_F1 + 7, MOD_NONE},    {20, KC_F1 + 8, MOD_NONE},    {21, KC_F1 + 9, MOD_NONE},
-    {23, KC_F11, MOD_NONE},       {24, KC_F12, MOD_NONE},       {25, KC_F1 + 2, MOD_SHIFT},
-    {26, KC_F1 + 3, MOD_SHIFT},   {28, KC_F1 + 4, MOD_SHIFT},   {29, KC_F1 + 5, MOD_SHIFT},
-    {31, KC_F1 + 6, MOD_SHIFT},   {32, KC_F1 + 7, MOD_SHIFT},   {33, KC_F1 + 8, MOD_SHIFT},
+    {1, KC_HOME, MOD_NONE},     {2, KC_INS, MOD_NONE},      {3, KC_DEL, MOD_NONE},
+    {4, KC_END, MOD_NONE},      {5, KC_PGUP, MOD_NONE},     {6, KC_PGDN, MOD_NONE},
+    {7, KC_HOME, MOD_NONE},     {8, KC_END, MOD_NONE},      {11, KC_F1, MOD_NONE},
+    {12, KC_F1 + 1, MOD_NONE},  {13, KC_F1 + 2, MOD_NONE},  {14, KC_F1 + 3, MOD_NONE},
+    {15, KC_F1 + 4, MOD_NONE},  {17, KC_F1 + 5, MOD_NONE},  {18, KC_F1 + 6, MOD_NONE},
+    {19, KC_F1 + 7, MOD_NONE},  {20, KC_F1 + 8, MOD_NONE},  {21, KC_F1 + 9, MOD_NONE},
+    {23, KC_F11, MOD_NONE},     {24, KC_F12, MOD_NONE},     {25, KC_F1 + 2, MOD_SHIFT},
+    {26, KC_F1 + 3, MOD_SHIFT}, {28, KC_F1 + 4, MOD_SHIFT}, {29, KC_F1 + 5, MOD_SHIFT},
+    {31, KC_F1 + 6, MOD_SHIFT}, {32, KC_F1 + 7, MOD_SHIFT}, {33, KC_F1 + 8, MOD_SHIFT},
     {34, KC_F1 + 9, MOD_SHIFT},
 };
 
@@ -94,39 +98,39 @@ struct LetterKey {
 
 // "CSI [1;mod] letter" keys (xterm, kitty; rxvt's Shift-cursor in lower case).
 constexpr LetterKey kCsiLetterKeys[] = {
-    {'A', KC_UP, MOD_NONE},        {'B', KC_DOWN, MOD_NONE},      {'C', KC_RIGHT, MOD_NONE},
-    {'D', KC_LEFT, MOD_NONE},      {'H', KC_HOME, MOD_NONE},      {'F', KC_END, MOD_NONE},
-    {'P', KC_F1, MOD_NONE},        {'Q', KC_F1 + 1, MOD_NONE},    {'R', KC_F1 + 2, MOD_NONE},
-    {'S', KC_F1 + 3, MOD_NONE},    {'Z', KC_TAB, MOD_SHIFT},      {'a', KC_UP, MOD_SHIFT},
-    {'b', KC_DOWN, MOD_SHIFT},     {'c', KC_RIGHT, MOD_SHIFT},    {'d', KC_LEFT, MOD_SHIFT},
+    {'A', KC_UP, MOD_NONE},     {'B', KC_DOWN, MOD_NONE},   {'C', KC_RIGHT, MOD_NONE},
+    {'D', KC_LEFT, MOD_NONE},   {'H', KC_HOME, MOD_NONE},   {'F', KC_END, MOD_NONE},
+    {'P', KC_F1, MOD_NONE},     {'Q', KC_F1 + 1, MOD_NONE}, {'R', KC_F1 + 2, MOD_NONE},
+    {'S', KC_F1 + 3, MOD_NONE}, {'Z', KC_TAB, MOD_SHIFT},   {'a', KC_UP, MOD_SHIFT},
+    {'b', KC_DOWN, MOD_SHIFT},  {'c', KC_RIGHT, MOD_SHIFT}, {'d', KC_LEFT, MOD_SHIFT},
 };
 
 // "SS3 letter" keys: cursor keys and F1 .. F4, rxvt's Ctrl-cursor, the keypad in application mode.
 constexpr LetterKey kSs3Keys[] = {
-    {'A', KC_UP, MOD_NONE},      {'B', KC_DOWN, MOD_NONE},    {'C', KC_RIGHT, MOD_NONE},
-    {'D', KC_LEFT, MOD_NONE},    {'H', KC_HOME, MOD_NONE},    {'F', KC_END, MOD_NONE},
-    {'P', KC_F1, MOD_NONE},      {'Q', KC_F1 + 1, MOD_NONE},  {'R', KC_F1 + 2, MOD_NONE},
-    {'S', KC_F1 + 3, MOD_NONE},  {'a', KC_UP, MOD_CTRL},      {'b', KC_DOWN, MOD_CTRL},
-    {'c', KC_RIGHT, MOD_CTRL},   {'d', KC_LEFT, MOD_CTRL},    {'M', KC_ENTER, MOD_NONE},
-    {'X', '=', MOD_NONE},         {'j', '*', MOD_NONE},         {'k', '+', MOD_NONE},
-    {'l', ',', MOD_NONE},         {'m', '-', MOD_NONE},         {'n', '.', MOD_NONE},
-    {'o', '/', MOD_NONE},         {'p', '0', MOD_NONE},         {'q', '1', MOD_NONE},
-    {'r', '2', MOD_NONE},         {'s', '3', MOD_NONE},         {'t', '4', MOD_NONE},
-    {'u', '5', MOD_NONE},         {'v', '6', MOD_NONE},         {'w', '7', MOD_NONE},
-    {'x', '8', MOD_NONE},         {'y', '9', MOD_NONE},
+    {'A', KC_UP, MOD_NONE},     {'B', KC_DOWN, MOD_NONE},   {'C', KC_RIGHT, MOD_NONE},
+    {'D', KC_LEFT, MOD_NONE},   {'H', KC_HOME, MOD_NONE},   {'F', KC_END, MOD_NONE},
+    {'P', KC_F1, MOD_NONE},     {'Q', KC_F1 + 1, MOD_NONE}, {'R', KC_F1 + 2, MOD_NONE},
+    {'S', KC_F1 + 3, MOD_NONE}, {'a', KC_UP, MOD_CTRL},     {'b', KC_DOWN, MOD_CTRL},
+    {'c', KC_RIGHT, MOD_CTRL},  {'d', KC_LEFT, MOD_CTRL},   {'M', KC_ENTER, MOD_NONE},
+    {'X', '=', MOD_NONE},       {'j', '*', MOD_NONE},       {'k', '+', MOD_NONE},
+    {'l', ',', MOD_NONE},       {'m', '-', MOD_NONE},       {'n', '.', MOD_NONE},
+    {'o', '/', MOD_NONE},       {'p', '0', MOD_NONE},       {'q', '1', MOD_NONE},
+    {'r', '2', MOD_NONE},       {'s', '3', MOD_NONE},       {'t', '4', MOD_NONE},
+    {'u', '5', MOD_NONE},       {'v', '6', MOD_NONE},       {'w', '7', MOD_NONE},
+    {'x', '8', MOD_NONE},       {'y', '9', MOD_NONE},
 };
 
 // Keypad and editing keys of the kitty protocol's private-use range.
 constexpr NumberedKey kKittyFunctionalKeys[] = {
-    {57399, '0', MOD_NONE},       {57400, '1', MOD_NONE},        {57401, '2', MOD_NONE},
-    {57402, '3', MOD_NONE},       {57403, '4', MOD_NONE},        {57404, '5', MOD_NONE},
-    {57405, '6', MOD_NONE},       {57406, '7', MOD_NONE},        {57407, '8', MOD_NONE},
-    {57408, '9', MOD_NONE},       {57409, '.', MOD_NONE},        {57410, '/', MOD_NONE},
-    {57411, '*', MOD_NONE},       {57412, '-', MOD_NONE},        {57413, '+', MOD_NONE},
-    {57414, KC_ENTER, MOD_NONE}, {57415, '=', MOD_NONE},        {57416, ',', MOD_NONE},
-    {57417, KC_LEFT, MOD_NONE},  {57418, KC_RIGHT, MOD_NONE},  {57419, KC_UP, MOD_NONE},
-    {57420, KC_DOWN, MOD_NONE},  {57421, KC_PGUP, MOD_NONE},   {57422, KC_PGDN, MOD_NONE},
-    {57423, KC_HOME, MOD_NONE},  {57424, KC_END, MOD_NONE},    {57425, KC_INS, MOD_NONE},
+    {57399, '0', MOD_NONE},      {57400, '1', MOD_NONE},      {57401, '2', MOD_NONE},
+    {57402, '3', MOD_NONE},      {57403, '4', MOD_NONE},      {57404, '5', MOD_NONE},
+    {57405, '6', MOD_NONE},      {57406, '7', MOD_NONE},      {57407, '8', MOD_NONE},
+    {57408, '9', MOD_NONE},      {57409, '.', MOD_NONE},      {57410, '/', MOD_NONE},
+    {57411, '*', MOD_NONE},      {57412, '-', MOD_NONE},      {57413, '+', MOD_NONE},
+    {57414, KC_ENTER, MOD_NONE}, {57415, '=', MOD_NONE},      {57416, ',', MOD_NONE},
+    {57417, KC_LEFT, MOD_NONE},  {57418, KC_RIGHT, MOD_NONE}, {57419, KC_UP, MOD_NONE},
+    {57420, KC_DOWN, MOD_NONE},  {57421, KC_PGUP, MOD_NONE},  {57422, KC_PGDN, MOD_NONE},
+    {57423, KC_HOME, MOD_NONE},  {57424, KC_END, MOD_NONE},   {57425, KC_INS, MOD_NONE},
     {57426, KC_DEL, MOD_NONE},
 };
 
@@ -168,7 +172,8 @@ Parsed code_point_key(int code, std::size_t length, Modifiers modifiers) {
   if (code >= 57344 && code <= 63743) {
     return numbered(kKittyFunctionalKeys, code, length, modifiers);
   }
-  bool text = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF));
+  bool text =
+      (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF));
   return text ? key(length, char_key(char32_t(code)), modifiers) : drop(length);
 }
 
@@ -241,9 +246,15 @@ Parsed interpret_csi(std::string_view parameters, bool intermediates, char final
   return lettered(kCsiLetterKeys, final, length, modifier_bits(modifier));
 }
 
-bool is_parameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
-bool is_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
-bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool is_parameter(unsigned char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+bool is_intermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+bool is_final(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
 
 }  // namespace
 

@@ -8,9 +8,15 @@
 namespace platform {
 namespace {
 
-bool is_parameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
-bool is_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
-bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool is_parameter(unsigned char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+bool is_intermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+bool is_final(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace platform {
 // A terminal's byte string for one key (for example a terminfo key capability).
 struct KeyString {
   std::string bytes;
-  KeyCode key = KC_NONE;         // the unmodified key (KC_F1, KC_LEFT, ...)
+  KeyCode key = KC_NONE;           // the unmodified key (KC_F1, KC_LEFT, ...)
   Modifiers modifiers = MOD_NONE;  // modifiers the string stands for
 };
 
@@ -32,7 +32,8 @@ struct KeyDecoderOptions {
 struct TerminalReplies {
   int kitty_flags = -1;        // flags of the kitty keyboard protocol reply (CSI ? flags u); -1: none came
   int modify_other_keys = -1;  // level of the modifyOtherKeys reply (CSI > 4 ; level m); -1: none came
-  int device_class = -1;       // first parameter of the primary device attributes reply (CSI ? class ; ... c); -1: none came
+  int device_class =
+      -1;  // first parameter of the primary device attributes reply (CSI ? class ; ... c); -1: none came
 };
 
 // The decoder. Recognised: control characters and UTF-8 text; xterm, rxvt, tmux/screen and Linux
@@ -46,9 +47,11 @@ struct TerminalReplies {
 class KeyDecoder {
  public:
   // How long an incomplete sequence is held before it is resolved: a lone Esc then is the Esc key,
-  // Esc with one character an Alt key, anything longer is dropped.
+  // "Esc [" and "Esc O" are Alt-[ and Alt-O, a longer unfinished sequence is dropped, and an
+  // unfinished UTF-8 character is taken byte by byte.
   static constexpr int ESCAPE_TIMEOUT_MS = 50;
-  // An incomplete sequence longer than this is dropped; the rest of it is skipped as it arrives.
+  // A sequence longer than this is dropped; when it is still unfinished, the rest of it is skipped
+  // as it arrives.
   static constexpr std::size_t MAX_SEQUENCE = 96;
 
   explicit KeyDecoder(KeyDecoderOptions options = {});
@@ -78,13 +81,13 @@ class KeyDecoder {
   bool skip_byte(unsigned char byte);
 
   KeyDecoderOptions options_;
-  std::string held_;             // bytes of an incomplete sequence
-  std::deque<KeyCode> keys_;     // decoded keys not yet taken
+  std::string held_;          // bytes of an incomplete sequence
+  std::deque<KeyCode> keys_;  // decoded keys not yet taken
   TerminalReplies replies_;
-  int idle_ms_ = 0;              // time since the last byte
-  bool in_paste_ = false;        // inside a bracketed paste
-  Skip skip_ = Skip::None;       // where in an over-long sequence the skipping is
-  bool skip_csi_ = false;        // the skipped sequence is a CSI one (else SS3)
+  int idle_ms_ = 0;                // time since the last byte
+  bool in_paste_ = false;          // inside a bracketed paste
+  Skip skip_ = Skip::None;         // where in an over-long sequence the skipping is
+  bool skip_csi_ = false;          // the skipped sequence is a CSI one (else SS3)
   bool skip_dollar_ends_ = false;  // '$' after the parameters ends it (rxvt)
 };
 

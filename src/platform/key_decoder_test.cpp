@@ -31,7 +31,9 @@ struct Case {
   std::vector<KeyCode> keys;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DecodeTable : public testing::TestWithParam<Case> {};
 
@@ -54,16 +56,29 @@ const Case kCases[] = {
     {"u_umlaut", "\xc3\xbc", {0x00FC}},
     {"cjk", "\xe4\xb8\xad", {KC_UNICODE_BASE + 0x4E2D}},
     {"emoji", "\xf0\x9f\x98\x80", {KC_UNICODE_BASE + 0x1F600}},
-    {"latin1_byte", "\xfc" "a", {0x00FC, 'a'}},
+    {"latin1_byte",
+     "\xfc"
+     "a",
+     {0x00FC, 'a'}},
     {"broken_utf8_lead", "\xc3(", {0x00C3, '('}},
     {"stray_continuation_dropped", "\x85x", {'x'}},
     {"surrogate_taken_bytewise", "\xed\xa0\x80", {0x00ED, 0x00A0}},
     // Esc and Alt.
     {"esc_alone", "\x1b", {KC_ESC}},
-    {"alt_a", "\x1b" "a", {KC_ALT_A}},
-    {"alt_shift_a", "\x1b" "A", {KC_ALT_A}},
+    {"alt_a",
+     "\x1b"
+     "a",
+     {KC_ALT_A}},
+    {"alt_shift_a",
+     "\x1b"
+     "A",
+     {KC_ALT_A}},
     {"alt_q", "\x1bq", {KC_ALT_Q}},
-    {"alt_1_alt_0", "\x1b" "1\x1b" "0", {KC_ALT_1, KC_ALT_0}},
+    {"alt_1_alt_0",
+     "\x1b"
+     "1\x1b"
+     "0",
+     {KC_ALT_1, KC_ALT_0}},
     {"alt_backspace", "\x1b\x7f", {KC_ALT_BACKSPACE}},
     {"alt_ctrl_a_is_alt_a", "\x1b\x01", {KC_ALT_A}},
     {"alt_umlaut_is_umlaut", "\x1b\xc3\xbc", {0x00FC}},
@@ -85,7 +100,8 @@ const Case kCases[] = {
     {"ctrl_shift_left_is_ctrl_left", "\x1b[1;6D", {KC_CTRL_LEFT}},
     {"ins_del_ctrl", "\x1b[2~\x1b[3~\x1b[2;5~\x1b[3;5~", {KC_INS, KC_DEL, KC_CTRL_INS, KC_CTRL_DEL}},
     {"f1_f4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {KC_F1, KC_F1 + 1, KC_F1 + 2, KC_F1 + 3}},
-    {"f5_f10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+    {"f5_f10",
+     "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
      {KC_F1 + 4, KC_F1 + 5, KC_F1 + 6, KC_F1 + 7, KC_F1 + 8, KC_F1 + 9}},
     {"f11_f12", "\x1b[23~\x1b[24~", {KC_F11, KC_F12}},
     {"shift_f3_letter_form", "\x1b[1;2R", {KC_SHIFT_F1 + 2}},
@@ -133,14 +149,19 @@ const Case kCases[] = {
     {"broken_by_control", "\x1b[12\x01", {KC_CTRL_A}},
     {"unfinished_at_timeout", "\x1b[1;5", {}},
     {"unknown_linux", "\x1b[[Zq", {'q'}},
-    {"c1_csi", "\x9b" "A", {KC_UP}},
+    {"c1_csi",
+     "\x9b"
+     "A",
+     {KC_UP}},
     // Bracketed paste: text only.
     {"paste", "\x1b[200~ab\r\n\x1b[Ac\x1b[201~d", {'a', 'b', '[', 'A', 'c', 'd'}},
     {"paste_utf8", "\x1b[200~\xc3\xbc\x1b[201~", {0x00FC}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, DecodeTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(KeyDecoder, EscWaitsForTheTimeout) {
   KeyDecoder decoder;

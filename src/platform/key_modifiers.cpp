@@ -17,8 +17,16 @@ constexpr ModifiedRow fkey_row(KeyCode n) {
 }
 
 constexpr ModifiedRow kModifiedRows[] = {
-    fkey_row(0), fkey_row(1), fkey_row(2), fkey_row(3), fkey_row(4),
-    fkey_row(5), fkey_row(6), fkey_row(7), fkey_row(8), fkey_row(9),
+    fkey_row(0),
+    fkey_row(1),
+    fkey_row(2),
+    fkey_row(3),
+    fkey_row(4),
+    fkey_row(5),
+    fkey_row(6),
+    fkey_row(7),
+    fkey_row(8),
+    fkey_row(9),
     {KC_F11, KC_SHIFT_F11, KC_CTRL_F11, KC_ALT_F11},
     {KC_F12, KC_SHIFT_F12, KC_CTRL_F12, KC_ALT_F12},
     {KC_HOME, KC_HOME, KC_CTRL_HOME, KC_ALT_HOME},
@@ -45,8 +53,8 @@ struct AltPunctuation {
 
 constexpr AltPunctuation kAltPunctuation[] = {
     {U'-', KC_ALT_MINUS}, {U'=', KC_ALT_EQUAL}, {U'[', 0x011A}, {U']', 0x011B},
-    {U';', 0x0127},        {U'\'', 0x0128},       {U'`', 0x0129}, {U'\\', 0x012B},
-    {U',', 0x0133},        {U'.', 0x0134},        {U'/', 0x0135},
+    {U';', 0x0127},       {U'\'', 0x0128},      {U'`', 0x0129}, {U'\\', 0x012B},
+    {U',', 0x0133},       {U'.', 0x0134},       {U'/', 0x0135},
 };
 
 constexpr bool is_letter(char32_t c) {

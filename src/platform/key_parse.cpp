@@ -15,13 +15,20 @@ Parsed key(std::size_t length, KeyCode code, Modifiers modifiers = MOD_NONE) {
   return {Status::Key, length, code, modifiers, 0};
 }
 
-Parsed drop(std::size_t length) { return {Status::Drop, length, KC_NONE, MOD_NONE, 0}; }
+Parsed drop(std::size_t length) {
+  return {Status::Drop, length, KC_NONE, MOD_NONE, 0};
+}
 
-Parsed incomplete() { return {}; }
+Parsed incomplete() {
+  return {};
+}
 
-unsigned char byte_at(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
+unsigned char byte_at(std::string_view bytes, std::size_t i) {
+  return static_cast<unsigned char>(bytes[i]);
+}
 
-// A control character as a key: Ctrl with the matching character, except the ones that have keys of their own.
+// A control character as a key: Ctrl with the matching character, except the ones that have keys of their
+// own.
 Parsed control_key(unsigned char c, const KeyDecoderOptions& options) {
   switch (c) {
     case 0x00:
@@ -42,7 +49,9 @@ Parsed control_key(unsigned char c, const KeyDecoderOptions& options) {
 }
 
 // A byte that begins no valid UTF-8 character: a Latin-1 character from 0xA0 on, else nothing.
-Parsed single_byte(unsigned char c) { return c >= 0xA0 ? key(1, char_key(c)) : drop(1); }
+Parsed single_byte(unsigned char c) {
+  return c >= 0xA0 ? key(1, char_key(c)) : drop(1);
+}
 
 // The number of continuation bytes after a UTF-8 lead byte, or -1 for a byte that cannot lead.
 int utf8_continuations(unsigned char lead) {

@@ -32,8 +32,12 @@ KeyCode HeadlessKeySource::read_key(int /*timeout_ms*/) {
   return key;
 }
 
-void set_key_source(KeySource* source) { current_source = source; }
+void set_key_source(KeySource* source) {
+  current_source = source;
+}
 
-KeySource* key_source() { return current_source; }
+KeySource* key_source() {
+  return current_source;
+}
 
 }  // namespace platform

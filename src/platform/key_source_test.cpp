@@ -2,9 +2,8 @@
 #include "platform/key_source.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -51,7 +50,8 @@ class TerminalKeySourceTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::pipe(fds_), 0);
-    source_ = std::make_unique<TerminalKeySource>(fds_[0], [this](std::string_view bytes) { written_ += bytes; });
+    source_ =
+        std::make_unique<TerminalKeySource>(fds_[0], [this](std::string_view bytes) { written_ += bytes; });
   }
   void TearDown() override {
     source_.reset();
@@ -61,7 +61,9 @@ class TerminalKeySourceTest : public testing::Test {
     }
     break_flag.store(BREAK_NONE);
   }
-  void type(std::string_view bytes) { ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
 
   int fds_[2] = {-1, -1};
   std::string written_;
@@ -109,7 +111,9 @@ struct ProtocolCase {
   std::string turned_off;
 };
 
-void PrintTo(const ProtocolCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ProtocolCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ProtocolTable : public TerminalKeySourceTest, public testing::WithParamInterface<ProtocolCase> {};
 

@@ -61,11 +61,15 @@ void watch_for_termination(int wake_read) {
   ::_exit(128 + signal_number);
 }
 
-void restore_at_exit() { signals_restore(); }
+void restore_at_exit() {
+  signals_restore();
+}
 
 }  // namespace
 
-void set_termination_routine(TerminationRoutine routine) { termination_routine.store(routine); }
+void set_termination_routine(TerminationRoutine routine) {
+  termination_routine.store(routine);
+}
 
 void signals_install() {
   if (installed.exchange(true)) {

@@ -1,10 +1,9 @@
 // Tests of the signal handling: the break flag, and ending the program on SIGTERM and SIGHUP.
 #include "platform/signals.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>

@@ -38,7 +38,9 @@ KeyDecoderOptions decoder_options(int fd, std::vector<KeyString> key_strings) {
 TerminalKeySource::TerminalKeySource(int fd, RawWriter write_raw, std::vector<KeyString> key_strings)
     : fd_(fd), write_raw_(std::move(write_raw)), decoder_(decoder_options(fd, std::move(key_strings))) {}
 
-TerminalKeySource::~TerminalKeySource() { restore(); }
+TerminalKeySource::~TerminalKeySource() {
+  restore();
+}
 
 void TerminalKeySource::start() {
   if (active_) {

@@ -2,9 +2,8 @@
 #include "platform/terminfo_keys.h"
 
 #include <curses.h>
-#include <term.h>
-
 #include <gtest/gtest.h>
+#include <term.h>
 
 #include <algorithm>
 
