@@ -361,7 +361,7 @@ bool FieldEditor::act(Action action) {
       }
       return false;
     case Action::right:
-      if ((line_mode() || length() > 0) && cursor_ < length()) {
+      if (cursor_ < length()) {
         ++cursor_;
         if (cursor_ - first_ > last_) {
           scroll(+1);

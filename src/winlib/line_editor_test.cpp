@@ -246,6 +246,18 @@ TEST_F(LineEditorTest, LongTextScrollsInANarrowField) {
   cursor_get(row, column);
   EXPECT_EQ(column, 3) << "cursor after the X";
   EXPECT_EQ(platform::video_cursor_shape_get(), platform::CursorShape::hidden);
+
+  // Starting after the end of a long text shows its end with the cursor inside the field.
+  int pos = 0;
+  keys.push(kEnter);
+  EXPECT_EQ(edit_field(2, 1, text, 5, 20, EDIT_START_END, pos), kEnter);
+  EXPECT_EQ(pos, 9);
+  EXPECT_EQ(rect(2, 1, 5, 1), Rows{"efgh "});
+  pos = 2;
+  keys.push(kEnter);
+  EXPECT_EQ(edit_field(2, 1, text, 5, 20, EDIT_START_POS, pos), kEnter);
+  EXPECT_EQ(pos, 2);
+  EXPECT_EQ(rect(2, 1, 5, 1), Rows{"abcXd"});
 }
 
 // Records what the line editor tells the text editor.
