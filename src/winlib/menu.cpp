@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/utf8.h"
@@ -127,7 +128,11 @@ bool open_pulldown(PullState& pull) {
   Pulldown* pulldown = pull.pulldown;
   scr_batch_begin(kBatchApplication);
   Window* win = nullptr;
-  const char* title = pulldown->show_title != 0 && pulldown->title != nullptr ? pulldown->title : "";
+  // The frame shows the title without its hot-key mark, which only the bar can show as a colour.
+  std::string title = pulldown->show_title != 0 && pulldown->title != nullptr ? pulldown->title : "";
+  if (std::size_t mark = title.find('^'); mark != std::string::npos) {
+    title.erase(mark, 1);
+  }
   if (win_open(&win, pulldown->col, pulldown->row, pull.width + 2, pull.count + 2, slot(kTextSlot),
                slot(kFrameSlot), WIN_SINGLE | WIN_SHADOW | WIN_CLEAR, title) != 0) {
     scr_batch_end(kBatchApplication);
