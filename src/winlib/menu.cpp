@@ -233,6 +233,8 @@ bool bar_key(BarState& state, KeyCode key, KeyCode* chosen) {
 }  // namespace
 
 int menu_pull(Pulldown* pulldown, KeyCode* out) {
+  KeyCode ignored = platform::KC_NONE;
+  out = out != nullptr ? out : &ignored;
   PullState pull{pulldown, count_entries(pulldown), pulldown->min_width};
   if (pull.count == 0) {
     return 0;
