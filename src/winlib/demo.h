@@ -3,8 +3,8 @@
 
 namespace winlib {
 
-// Takes the terminal, shows framed, titled and shadowed windows, and waits for a key ("q" or any other
-// byte ends it). Returns the program's exit status.
+// Takes the terminal, shows framed, titled and shadowed windows, and shows the code of each key read
+// until Esc is pressed twice in a row or F10. Returns the program's exit status.
 int run_window_demo();
 
 }  // namespace winlib

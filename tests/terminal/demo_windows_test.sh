@@ -34,7 +34,7 @@ expect_screen() {
 tmux_ new-session -d -s demo -x 80 -y 25 "env PS1='READY\$ ' bash --norc --noprofile"
 wait_for 'READY$'
 tmux_ send-keys -t demo "clear; echo before-demo; '$mv2' --demo; echo after-demo rc=\$?" Enter
-wait_for 'Press q to quit'
+wait_for 'Esc Esc or F10 quits'
 expect_screen '█┌─────────────────────────────── Window demo ───'
 expect_screen '╔═══════════ Double frame ═════════════╗'
 expect_screen '╠══════════════════════════════════════╣'
@@ -44,7 +44,7 @@ if screen_text | grep -qF before-demo; then
   exit 1
 fi
 
-tmux_ send-keys -t demo q
+tmux_ send-keys -t demo F10
 wait_for 'after-demo rc=0'
 expect_screen 'before-demo'
 if screen_text | grep -qF 'Window demo'; then
