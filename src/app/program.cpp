@@ -109,9 +109,13 @@ void apply_options(const StartOptions& options) {
   winlib::frames_init(options.ascii_frames ? 1 : 0);
 }
 
-void find_setup() {
+void find_setup(const ProgramEnvironment& environment, const std::string& program_name) {
   bool morvane_missing = false;
-  setup_path = find_setup_path([](const char* name) { return std::getenv(name); }, "mv2", morvane_missing);
+  EnvLookup env = environment.env;
+  if (!env) {
+    env = [](const char* name) -> const char* { return std::getenv(name); };
+  }
+  setup_path = find_setup_path(env, program_name, morvane_missing);
   if (morvane_missing) {
     show_message(MORVANE_MESSAGE);
   }
@@ -164,7 +168,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   }
   winlib::scr_init();
   winlib::cursor_shape(2);
-  find_setup();
+  find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
   display_mode = 3;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
   create_tree_folder(setup_path);

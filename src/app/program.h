@@ -2,6 +2,7 @@
 // scenario tests call.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace app {
@@ -11,6 +12,8 @@ struct ProgramEnvironment {
   // The caller has set up the headless video and a key source: no terminal is taken and no status
   // thread runs (tests drive status passes themselves).
   bool headless = false;
+  // The environment variables (MORVANE, TMP, TEMP); empty: the process's own.
+  std::function<const char*(const char*)> env;
 };
 
 // Process-wide settings of the start-up.
