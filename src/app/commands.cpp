@@ -104,12 +104,22 @@ void mask_command(RunState& run) {
   run.other_refresh = 1;
 }
 
-// The first entry from `from` on whose name matches the pattern, case-blind.
+// True when a name matches a typed pattern, case-blind; "R*.*" also takes names without an extension,
+// as on the drives where every name has one.
+bool name_matches(const std::string& pattern, const char* name) {
+  std::string lowered = lower(name);
+  if (winlib::mask_match(pattern.c_str(), lowered.c_str()) != 0) {
+    return true;
+  }
+  return pattern.ends_with(".*") && lowered.find('.') == std::string::npos &&
+         winlib::mask_match(pattern.c_str(), (lowered + ".").c_str()) != 0;
+}
+
+// The first entry from `from` on whose name matches the pattern.
 ListEntry* find_name(ListEntry* from, const std::string& pattern) {
   std::string lowered = lower(pattern);
   for (ListEntry* node = from; node != nullptr; node = node->next) {
-    if (filelist::is_real(*node) && node->info->name != nullptr &&
-        winlib::mask_match(lowered.c_str(), lower(node->info->name).c_str()) != 0) {
+    if (filelist::is_real(*node) && node->info->name != nullptr && name_matches(lowered, node->info->name)) {
       return node;
     }
   }
