@@ -1,10 +1,10 @@
-// Program entry of mv2. Until the screen exists it answers the wrapper's and the user's questions.
+// Program entry of mv2: answers the wrapper's and the user's questions, else runs the file manager.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "app/program.h"
 #include "platform/drives.h"
-#include "platform/system_info.h"
 #include "winlib/demo.h"
 
 namespace {
@@ -15,6 +15,10 @@ constexpr const char* kHelp =
     "  --help              show this text\n"
     "  --version           show the version\n"
     "  --host-path PATH    print the host path of an OS/2 path such as C:\\SRC\n"
+    "  /ASC                frames and lines in ASCII characters\n"
+    "  /Z<rows>            43 or 50 screen rows when the terminal has them\n"
+    "  /MV<n>              99 lets Alt-F8 open a nested file list\n"
+    "  /DEB, /TST          allocation checks, keyboard test display\n"
     "Drives come from MORVANE_DRIVES (LETTER=HOSTDIR[=LABEL] separated by \";\"),\n"
     "else C: is the home folder and Z: is \"/\".\n";
 
@@ -54,6 +58,5 @@ int main(int argc, char** argv) {
       return print_host_path(argv[i + 1]);
     }
   }
-  std::puts(platform::platform_text().c_str());
-  return 0;
+  return app::run_program(argc, argv);
 }

@@ -1,0 +1,257 @@
+// The command keys of the file-list run and the front-ends of the list commands.
+#include <cstring>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/message.h"
+#include "app/program.h"
+#include "app/run_state.h"
+#include "filelist/file_list_display.h"
+#include "filelist/selection.h"
+#include "platform/drives.h"
+#include "setup/setup_block.h"
+#include "winlib/colour_names.h"
+#include "winlib/keyboard.h"
+#include "winlib/wild_match.h"
+#include "winlib/window.h"
+
+namespace app {
+namespace {
+
+using filelist::FileList;
+using filelist::ListEntry;
+using platform::KeyCode;
+
+constexpr const char* EXIT_QUESTION = " Exit MORVANE ? ";
+constexpr const char* FUNCTION_BAR_TEXT =
+    "Function key   :   F5       F6       F7       F8       F9       F10    Insert";
+constexpr int FUNCTION_LABEL_COLUMNS[] = {18, 27, 36, 45, 54, 63};
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return text;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    return {};
+  }
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+bool ask(RunState& run, const char* prompt, int width, int max_length, std::string& text) {
+  return prompt_text(prompt, run.list->win_x + 5, winlib::screen_rows / 2, width, max_length, text);
+}
+
+void leave(RunState& run) {
+  if (active_runs() == 1) {
+    if (ask_yes_no(EXIT_QUESTION, false) != 'Y') {
+      return;
+    }
+  }
+  run.quit = true;
+}
+
+void select_command(RunState& run, bool inverse) {
+  FileList& list = *run.list;
+  std::string text = run.pattern;
+  if (!ask(run, inverse ? "Inverse Select :" : "Select :", 30, 14, text)) {
+    return;
+  }
+  text = trimmed(text);
+  if (list.keep_case == 0) {
+    text = lower(text);
+  }
+  run.pattern = text.empty() ? "*.*" : text;
+  filelist::unselect_all(head(list));
+  filelist::select_matching(head(list), run.pattern.c_str(), list);
+  if (inverse) {
+    filelist::invert_selection(head(list), list);
+  }
+  disk_figures(list);
+  run.level = LEVEL_RECOUNT;
+}
+
+void unselect_command(RunState& run) {
+  FileList& list = *run.list;
+  filelist::unselect_all(head(list));
+  list.sel_count = 0;
+  list.sel_bytes = 0;
+  run.level = LEVEL_REDRAW;
+}
+
+void mask_command(RunState& run) {
+  std::string text = run.mask;
+  if (!ask(run, "Mask :", 20, 14, text)) {
+    return;
+  }
+  text = trimmed(text);
+  if (run.list->keep_case == 0) {
+    text = lower(text);
+  }
+  run.mask = text.empty() ? "*.*" : text;
+  run.level = LEVEL_CHANGED;
+  run.other_refresh = 1;
+}
+
+// True when a name matches a typed pattern, case-blind; "R*.*" also takes names without an extension,
+// as on the drives where every name has one.
+bool name_matches(const std::string& pattern, const char* name) {
+  std::string lowered = lower(name);
+  if (winlib::mask_match(pattern.c_str(), lowered.c_str()) != 0) {
+    return true;
+  }
+  return pattern.ends_with(".*") && lowered.find('.') == std::string::npos &&
+         winlib::mask_match(pattern.c_str(), (lowered + ".").c_str()) != 0;
+}
+
+// The first entry from `from` on whose name matches the pattern.
+ListEntry* find_name(ListEntry* from, const std::string& pattern) {
+  std::string lowered = lower(pattern);
+  for (ListEntry* node = from; node != nullptr; node = node->next) {
+    if (filelist::is_real(*node) && node->info->name != nullptr && name_matches(lowered, node->info->name)) {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+void find_and_go(RunState& run, std::string pattern) {
+  FileList& list = *run.list;
+  if (pattern.size() < 2) {
+    pattern += "*.*";
+  }
+  ListEntry* found = find_name(list.cursor, pattern);
+  draw_cursor(run, 0);
+  if (found != nullptr) {
+    ListEntry* first = head(list);
+    list.cursor = found;
+    list.cursor_index = filelist::entry_index(first, found);
+    run.level = LEVEL_REDRAW;
+    return;
+  }
+  found = find_name(head(list), pattern);
+  if (found != nullptr) {
+    list.cursor = found;
+    list.cursor_index = filelist::entry_index(head(list), found);
+    list.cursor_x = 1;
+    list.cursor_y = 1;
+    run.level = LEVEL_REDRAW;
+  }
+}
+
+void goto_command(RunState& run, std::string& destination) {
+  std::string text = destination;
+  if (!ask(run, "Goto :", 40, 80, text)) {
+    return;
+  }
+  text = upper(text);
+  run.goto_text = text;
+  if ((text.size() >= 2 && text[1] == ':') || text.find('\\') != std::string::npos) {
+    char letter = text[0];
+    if (letter >= 'A' && letter <= 'Z') {
+      (void)platform::select_drive(letter);
+    }
+    (void)platform::change_directory(text);
+    run.level = LEVEL_REREAD;
+    return;
+  }
+  find_and_go(run, text);
+}
+
+void function_bar(RunState& run) {
+  if (run.function_bar.get() != nullptr) {
+    run.function_bar.close();
+    return;
+  }
+  winlib::Window* caller = winlib::current_window;
+  std::uint8_t colour = winlib::colour_slots[winlib::COL_PULLDOWN];
+  int rows = winlib::screen_rows;
+  (void)winlib::win_open(run.function_bar.handle(), 2, rows - 1, winlib::screen_cols - 2, 2, colour, colour, 0x10,
+                         "");
+  winlib::win_print(1, 1, FUNCTION_BAR_TEXT, winlib::screen_cols - 2, winlib::PRINT_PLAIN);
+  for (int i = 0; i < setup::FUNCTION_KEY_COUNT; ++i) {
+    const char* label = setup::setup_block.function_keys[i].comment;
+    winlib::win_print(FUNCTION_LABEL_COLUMNS[i], 2, std::string(label, strnlen(label, sizeof label)), 8,
+                      winlib::PRINT_PLAIN);
+  }
+  winlib::win_select(caller);
+}
+
+void space_command(RunState& run) {
+  FileList& list = *run.list;
+  filelist::cycle_view(list);
+  filelist::place_cursor(list, list.cursor_index);
+  run.level = LEVEL_REDRAW;
+}
+
+void next_display_mode(RunState& run, int wanted) {
+  if ((run.list->flags & filelist::GLOBAL_LIST) != 0) {
+    return;
+  }
+  int kind = run.kind;
+  int next = wanted;
+  if (next < 0) {
+    next = kind == 0 ? 1 : kind == 1 ? 3 : 0;
+  }
+  if (next == kind) {
+    return;
+  }
+  change_layout(run, next);
+  run.level = LEVEL_REDRAW;
+}
+
+void nested_run(RunState& run) {
+  if (active_runs() >= MAX_RUNS) {
+    return;
+  }
+  (void)file_list_run(run.kind);
+  run.level = LEVEL_RETURN;
+}
+
+}  // namespace
+
+// The destination/goto text, kept between commands and runs.
+std::string destination_text;
+
+void dispatch(RunState& run, KeyCode key) {
+  if (navigate(run, key)) {
+    return;
+  }
+  switch (key) {
+    case platform::KC_ESC: leave(run); return;
+    case platform::KC_SPACE: space_command(run); return;
+    case platform::KC_UP:
+    case platform::KC_DOWN:
+    case platform::KC_LEFT:
+    case platform::KC_RIGHT:
+    case platform::KC_PGUP:
+    case platform::KC_PGDN:
+    case platform::KC_HOME:
+    case platform::KC_END: move_cursor(run, key); return;
+    case platform::KC_INS: function_bar(run); return;
+    case 'S': case 's': select_command(run, false); return;
+    case 'N': case 'n': select_command(run, true); return;
+    case 'U': case 'u': unselect_command(run); return;
+    case 'K': case 'k': mask_command(run); return;
+    case 'G': case 'g': goto_command(run, destination_text); return;
+    case platform::KC_ALT_G: find_and_go(run, run.goto_text); return;
+    case platform::KC_F1 + 2: run.level = LEVEL_CHANGED; return;         // F3
+    case platform::KC_SHIFT_F1 + 2: next_display_mode(run, -1); return;  // Shift-F3
+    case platform::KC_F1 + 3: nested_run(run); return;                   // F4
+    case 0x1012: next_display_mode(run, display_mode); return;
+    default: return;
+  }
+}
+
+}  // namespace app

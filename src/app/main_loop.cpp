@@ -1,0 +1,237 @@
+// The file-list run: creating the lists and windows, the passes of the command loop, tearing down.
+#include "app/main_loop.h"
+
+#include <cstring>
+
+#include "app/message.h"
+#include "app/program.h"
+#include "app/run_state.h"
+#include "filelist/file_list_display.h"
+#include "filelist/read_directory.h"
+#include "filelist/selection.h"
+#include "filelist/sorting.h"
+#include "platform/drives.h"
+#include "platform/fs_info.h"
+#include "winlib/colour_names.h"
+#include "winlib/keyboard.h"
+#include "winlib/window.h"
+
+namespace app {
+namespace {
+
+int runs_active = 0;
+
+// Counts a run while it is active.
+class RunCount {
+ public:
+  RunCount() { ++runs_active; }
+  ~RunCount() { --runs_active; }
+  RunCount(const RunCount&) = delete;
+  RunCount& operator=(const RunCount&) = delete;
+};
+
+void set_path_from_current(filelist::FileList& list) {
+  std::string current;
+  if (platform::current_directory(0, current) != platform::NO_ERROR) {
+    return;
+  }
+  std::strncpy(list.path, current.c_str(), filelist::PATH_BUFFER - 1);
+  list.path[filelist::PATH_BUFFER - 1] = '\0';
+}
+
+void cursor_to_name(RunState& run, filelist::FileList& list) {
+  filelist::ListEntry* first = head(list);
+  char letter = list.path[0];
+  std::string name = run.return_flag ? run.return_name
+                     : (letter >= 'A' && letter <= 'Z') ? run.remembered[static_cast<std::size_t>(letter - 'A')]
+                                                        : std::string();
+  run.return_flag = false;
+  filelist::ListEntry* found = name.empty() ? nullptr : filelist::find_matching(first, name.c_str());
+  list.cursor = found != nullptr ? found : first;
+  list.cursor_index = list.cursor != nullptr ? filelist::entry_index(first, list.cursor) : 0;
+  filelist::place_cursor(list, list.cursor_index);
+}
+
+// Steps 3 of a pass: the levels that read the directory.
+void reread_levels(RunState& run) {
+  filelist::FileList& list = *run.list;
+  if (run.level == LEVEL_RETURN && list.path[0] != '\0') {
+    (void)platform::select_drive(list.path[0]);
+    (void)platform::change_directory(list.path);
+  }
+  set_path_from_current(list);
+  if (platform::select_drive(list.path[0]) != platform::NO_ERROR) {
+    (void)platform::select_drive('C');
+  }
+  disk_figures(list);
+  if (run.level != LEVEL_CHANGED && run.previous_path == list.path) {
+    run.level = LEVEL_NONE;
+    return;
+  }
+  if ((list.flags & filelist::GLOBAL_LIST) == 0) {
+    read_list(run, list);
+    cursor_to_name(run, list);
+  }
+  run.level = LEVEL_REDRAW;
+}
+
+void remember_cursor_name(RunState& run) {
+  const filelist::FileList& list = *run.list;
+  char letter = list.path[0];
+  if (list.cursor != nullptr && list.cursor->info != nullptr && list.cursor->info->name != nullptr && letter >= 'A' &&
+      letter <= 'Z') {
+    run.remembered[static_cast<std::size_t>(letter - 'A')] = list.cursor->info->name;
+  }
+}
+
+void one_pass(RunState& run) {
+  if (run.kind == filelist::KIND_TWO_LISTS && run.other_refresh != 0) {
+    refresh_other(run);
+  }
+  if (run.level >= LEVEL_RETURN && run.level <= LEVEL_CHANGED) {
+    reread_levels(run);
+  }
+  filelist::FileList& list = *run.list;
+  if (run.level == LEVEL_RECOUNT) {
+    filelist::recount_selection(head(list), list);
+    run.level = LEVEL_REDRAW;
+  } else if (run.level == LEVEL_RESORT) {
+    (void)filelist::resort(list.head_ref);
+    run.level = LEVEL_REDRAW;
+  }
+  if (run.level == LEVEL_REDRAW) {
+    draw_list_page(run, list);
+  }
+  run.level = LEVEL_NONE;
+  run.previous_path = list.path;
+  draw_cursor(run, 1);
+  remember_cursor_name(run);
+  draw_run_figures(run);
+  platform::KeyCode key = winlib::getkey();
+  dispatch(run, key);
+}
+
+void command_loop(RunState& run) {
+  if (runs_active >= MAX_RUNS) {
+    return;
+  }
+  RunCount counted;
+  open_layout(run);
+  if (run.second) {
+    read_list(run, *run.second);
+    draw_list_page(run, *run.second);
+    filelist::draw_figures(*run.second, run.second->cursor, nullptr);
+  }
+  run.level = LEVEL_REREAD;
+  run.previous_path.clear();
+  while (!run.quit) {
+    one_pass(run);
+  }
+  close_layout(run);
+}
+
+}  // namespace
+
+int active_runs() { return runs_active; }
+
+void WindowSlot::close() {
+  if (window_ != nullptr) {
+    winlib::win_close(window_);
+    window_ = nullptr;
+  }
+}
+
+void disk_figures(filelist::FileList& list) {
+  platform::FsInfo info;
+  char drive = list.path[0];
+  if (platform::fs_info(drive, info) != platform::NO_ERROR) {
+    return;
+  }
+  list.sectors_per_unit = info.sectors_per_unit;
+  list.units_total = info.units_total;
+  list.units_free = info.units_free;
+  list.bytes_per_sector = info.bytes_per_sector;
+  list.fs_type = info.fs_type;
+}
+
+void read_list(RunState& run, filelist::FileList& list) {
+  if (list.window != nullptr) {
+    list.window->title = list.path;
+    winlib::win_set_frame(list.window, list.window->flags);
+  }
+  list.cursor_x = 1;
+  list.cursor_y = 1;
+  (void)filelist::read_directory(list.head_ref, run.mask.c_str(), list);
+  list.cursor = head(list);
+  list.cursor_index = 0;
+}
+
+void draw_list_page(RunState& /*run*/, filelist::FileList& list) {
+  filelist::limit_col_width(list);
+  if (list.cursor == nullptr) {
+    list.cursor = head(list);
+  }
+  filelist::ListEntry* first = filelist::first_shown(list.cursor, list);
+  filelist::draw_page(first, 1, 1, list);
+}
+
+void draw_cursor(RunState& run, int highlight) {
+  filelist::FileList& list = *run.list;
+  if (list.window == nullptr || list.cursor == nullptr || !filelist::is_real(*list.cursor)) {
+    return;
+  }
+  winlib::Window* caller = winlib::current_window;
+  winlib::current_window = list.window;
+  filelist::draw_entry(list.cursor, list.cursor_x, list.cursor_y, list.col_width_draw, list.window->attr, highlight,
+                       list);
+  winlib::current_window = caller;
+}
+
+void draw_run_figures(RunState& run) {
+  filelist::draw_figures(*run.list, run.list->cursor, run.figures.get());
+  filelist::draw_path_row(run.path_row.get(), *run.list, run.mask.c_str());
+}
+
+void redraw_all(RunState& run) {
+  for (filelist::FileList* list : {run.first.get(), run.second.get()}) {
+    if (list != nullptr && list->window != nullptr) {
+      draw_list_page(run, *list);
+      filelist::draw_figures(*list, list->cursor, run.figures.get());
+    }
+  }
+}
+
+int file_list_run(int kind) {
+  RunState run;
+  run.kind = kind;
+  run.first = filelist::create_file_list(static_cast<std::uint16_t>(kind == 2 ? 1 : kind));
+  if (!run.first) {
+    return 0;
+  }
+  run.list = run.first.get();
+  run.list->flags = filelist::VIEW_BRIEF;
+  run.list->col_width = filelist::view_col_width(filelist::VIEW_BRIEF, run.list->kind, false);
+  set_path_from_current(*run.list);
+  if (kind == filelist::KIND_TWO_LISTS) {
+    run.second = filelist::create_file_list(filelist::KIND_TWO_LISTS);
+    if (run.second) {
+      run.second->flags = filelist::VIEW_BRIEF;
+      run.second->col_width = run.first->col_width;
+      run.first->other = run.second.get();
+      run.second->back = run.first.get();
+      std::memcpy(run.second->path, run.first->path, sizeof run.first->path);
+    }
+  }
+  std::string saved_dir;
+  (void)platform::current_directory(0, saved_dir);
+  command_loop(run);
+  if (active_runs() > 0 && !saved_dir.empty()) {
+    (void)platform::select_drive(saved_dir[0]);
+    (void)platform::change_directory(saved_dir);
+  }
+  return 0;
+}
+
+void free_run_texts() {}
+
+}  // namespace app

@@ -1,0 +1,198 @@
+// The program: start-up, the file-list run and the exit sequence.
+#include "app/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/main_loop.h"
+#include "app/message.h"
+#include "app/options.h"
+#include "app/setup_location.h"
+#include "app/status_thread.h"
+#include "platform/capture.h"
+#include "platform/drives.h"
+#include "platform/file_io.h"
+#include "platform/key_source.h"
+#include "platform/signals.h"
+#include "platform/system_info.h"
+#include "platform/terminal.h"
+#include "platform/terminal_key_source.h"
+#include "platform/terminfo_keys.h"
+#include "setup/setup_block.h"
+#include "winlib/colour_names.h"
+#include "winlib/keyboard.h"
+#include "winlib/memory.h"
+#include "winlib/window.h"
+
+namespace app {
+
+std::string setup_path;
+int display_mode = 3;
+int nest_option = 1000;
+
+namespace {
+
+// The windows of the start-up screen, closed in reverse order at exit.
+struct StartWindows {
+  winlib::Window* background = nullptr;
+  winlib::Window* title = nullptr;
+  winlib::Window* platform = nullptr;
+};
+
+// The terminal and its keys for an interactive run; nothing for a headless one.
+class TerminalUse {
+ public:
+  bool take() {
+    if (platform::video_open_terminal() != platform::NO_ERROR) {
+      return false;
+    }
+    keys_ = std::make_unique<platform::TerminalKeySource>(platform::terminal_input_fd(), platform::terminal_write_raw,
+                                                          platform::terminfo_key_strings());
+    platform::set_key_source(keys_.get());
+    keys_->start();
+    return true;
+  }
+  void release_keys() {
+    if (keys_) {
+      keys_->restore();
+      platform::set_key_source(nullptr);
+      keys_.reset();
+    }
+  }
+  ~TerminalUse() { release_keys(); }
+
+ private:
+  std::unique_ptr<platform::TerminalKeySource> keys_;
+};
+
+std::uint8_t swapped_nibbles(std::uint8_t colour) {
+  if ((colour >> 4) == (colour & 0x0F)) {
+    return 0x4F;
+  }
+  return static_cast<std::uint8_t>((colour << 4) | (colour >> 4));
+}
+
+void open_start_windows(StartWindows& windows, const std::string& platform_text) {
+  int cols = winlib::screen_cols;
+  std::uint8_t background = winlib::colour_slots[winlib::COL_BACKGROUND];
+  (void)winlib::win_open(&windows.background, 1, 1, cols, winlib::screen_rows, background, background,
+                         winlib::WIN_FILL, "");
+  winlib::cursor_shape(2);
+  std::string_view title = PROGRAM_TITLE;
+  int title_width = static_cast<int>(title.size()) + 3;
+  std::uint8_t title_colour = swapped_nibbles(background);
+  (void)winlib::win_open(&windows.title, (cols - title_width) / 2, 2, title_width, 1, title_colour, title_colour,
+                         winlib::WIN_CLEAR, "");
+  winlib::win_print(2, 1, title, title_width, winlib::PRINT_PLAIN);
+  int length = static_cast<int>(platform_text.size());
+  std::uint8_t pulldown = winlib::colour_slots[winlib::COL_PULLDOWN];
+  (void)winlib::win_open(&windows.platform, cols - length, 2, length + 1, 1, pulldown, pulldown, winlib::WIN_CLEAR,
+                         "");
+  winlib::win_print(1, 1, platform_text, length + 1, winlib::PRINT_PLAIN);
+}
+
+void close_start_windows(StartWindows& windows) {
+  for (winlib::Window** window : {&windows.platform, &windows.title, &windows.background}) {
+    if (*window != nullptr) {
+      winlib::win_close(*window);
+      *window = nullptr;
+    }
+  }
+}
+
+void apply_options(const StartOptions& options) {
+  winlib::set_heap_debug(options.heap_debug);
+  winlib::key_test = options.key_test;
+  winlib::screen_rows = options.screen_rows;
+  winlib::frames_reset();
+  winlib::frames_init(options.ascii_frames ? 1 : 0);
+}
+
+void find_setup(const ProgramEnvironment& environment, const std::string& program_name) {
+  bool morvane_missing = false;
+  EnvLookup env = environment.env;
+  if (!env) {
+    env = [](const char* name) -> const char* { return std::getenv(name); };
+  }
+  setup_path = find_setup_path(env, program_name, morvane_missing);
+  if (morvane_missing) {
+    show_message(MORVANE_MESSAGE);
+  }
+}
+
+void termination_routine() {
+  write_handoff_file();
+}
+
+}  // namespace
+
+void write_handoff_file() {
+  if (setup_path.empty()) {
+    return;
+  }
+  platform::Stream file;
+  if (platform::open_stream(beside_setup(setup_path, HANDOFF_NAME), "w", platform::Share::deny_write, file) !=
+      platform::NO_ERROR) {
+    return;
+  }
+  std::string current;
+  if (platform::current_directory(0, current) != platform::NO_ERROR || current.size() < 2) {
+    return;
+  }
+  // The whole directory is written: a shortened one would send the shell to another place.
+  std::fprintf(file.get(), "@%c%c\n", current[0], current[1]);
+  std::fprintf(file.get(), "@cd %s\n", current.c_str() + 2);
+  (void)file.close();
+}
+
+int run_program(int argc, const char* const* argv, const ProgramEnvironment& environment) {
+  status_stop.store(false);
+  int saved_row = 0;
+  int saved_column = 0;
+  winlib::cursor_get(saved_row, saved_column);
+  nest_option = 1000;
+  StartOptions options = parse_start_options(argc, argv);
+  nest_option = options.nest_option;
+  apply_options(options);
+  std::string platform_text = platform::platform_text();
+
+  TerminalUse terminal;
+  if (!environment.headless) {
+    if (!terminal.take()) {
+      std::fputs("mv2: the file manager needs a terminal\n", stderr);
+      return 1;
+    }
+    platform::set_termination_routine(termination_routine);
+    platform::signals_install();
+  }
+  winlib::scr_init();
+  winlib::cursor_shape(2);
+  find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
+  display_mode = 3;
+  setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
+  create_tree_folder(setup_path);
+  if (options.nest_option != 0) {
+    nest_option = options.nest_option;
+  }
+  if (!environment.headless) {
+    status_thread_start();
+  }
+
+  StartWindows windows;
+  open_start_windows(windows, platform_text);
+  winlib::flushkey();
+  (void)file_list_run(display_mode);
+
+  status_thread_stop();
+  free_run_texts();
+  close_start_windows(windows);
+  winlib::cursor_set(saved_column, saved_row);
+  terminal.release_keys();
+  winlib::scr_exit();
+  platform::output_to_console();
+  write_handoff_file();
+  return 0;
+}
+
+}  // namespace app

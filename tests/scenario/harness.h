@@ -1,0 +1,70 @@
+// The scenario harness: runs the whole program headless on temporary drives C: and D: with scripted
+// keys, and shows the screen as plain text rows.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/key_codes.h"
+
+namespace scenario {
+
+using platform::KeyCode;
+
+// One step of a script: keys to type, then a check that runs once the program has taken them all and
+// waits for the next key.
+struct Step {
+  std::vector<KeyCode> keys;
+  std::function<void()> check;
+};
+
+// Keys for a typed text.
+[[nodiscard]] std::vector<KeyCode> text_keys(const std::string& text);
+// Keys joined: keys({KC_DOWN}, text_keys("abc"), {KC_ENTER}).
+[[nodiscard]] std::vector<KeyCode> keys(std::initializer_list<std::vector<KeyCode>> parts);
+
+class Harness {
+ public:
+  // Makes a temporary folder with drives C: and D: and a MORVANE folder; the program starts in C:\.
+  Harness();
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  // Files and folders on the drives: "C:\UTIL\A.TXT" style paths; names are made as written.
+  void file(const std::string& os2_path, const std::string& text = "") const;
+  void folder(const std::string& os2_path) const;
+  // Sets a file's last-write time (local time).
+  void stamp(const std::string& os2_path, int year, int month, int day, int hour, int minute) const;
+  [[nodiscard]] std::string host(const std::string& os2_path) const;
+  // The folder MORVANE names (host path).
+  [[nodiscard]] std::string morvane() const { return morvane_; }
+
+  // The program starts in this directory (default C:\).
+  void start_in(const std::string& os2_dir) { start_dir_ = os2_dir; }
+
+  // Runs the program with the options until the script ends (or the program quits on its own).
+  // Returns true when the program ended by itself (Esc and yes), false when the script ended it.
+  bool run(const std::vector<Step>& steps, const std::vector<std::string>& options = {});
+
+  // Screen rows, 1-based as the window library counts them, as plain UTF-8 text.
+  [[nodiscard]] std::string row(int row) const;
+  [[nodiscard]] std::vector<std::string> rows(int first, int last) const;
+  // The text of `width` cells from column `col` (1-based) of row `row`.
+  [[nodiscard]] std::string text(int col, int row, int width) const;
+  [[nodiscard]] int attr(int col, int row) const;
+  // The whole screen, rows separated by line feeds (for failure messages).
+  [[nodiscard]] std::string screen() const;
+  // Screen height for the display.
+  void set_terminal_rows(int rows) { terminal_rows_ = rows; }
+
+ private:
+  std::string root_;
+  std::string morvane_;
+  std::string start_dir_ = "C:\\";
+  int terminal_rows_ = 25;
+};
+
+}  // namespace scenario

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The main screen in a real terminal (tmux, 80 x 25): both lists and the status row appear, the cursor
+# moves, Tab changes lists, Shift-F3 goes through the display modes, Esc and Y quit and the terminal is
+# restored, and the hand-off file names the last directory.
+set -euo pipefail
+mv2="$1"
+export LC_ALL=C.UTF-8
+socket="mv2-main-$$"
+work="$(mktemp -d)"
+tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/c/UTIL" "$work/d" "$work/cfg"
+for name in alpha.txt beta.txt prog.exe; do echo data > "$work/c/$name"; done
+
+screen_text() { tmux_ capture-pane -p -t main; }
+wait_for() {
+  for _ in $(seq 100); do
+    if screen_text | grep -qF -- "$1"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1" >&2
+  screen_text >&2
+  exit 1
+}
+
+tmux_ new-session -d -s main -x 80 -y 25 "env PS1='READY\$ ' bash --norc --noprofile"
+wait_for 'READY$'
+tmux_ send-keys -t main "cd '$work/c'; export MORVANE='$work/cfg' MORVANE_DRIVES='C=$work/c;D=$work/d;E=$work/cfg'; clear; '$mv2'; echo after-mv2 rc=\$?" Enter
+wait_for 'C:\*.*'
+wait_for 'MORVANE  File Manager'
+for _ in $(seq 50); do
+  screen_text | head -1 | grep -qE '[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$' && break
+  sleep 0.1
+done
+screen_text | head -1 | grep -qE '[0-9]{2}:[0-9]{2}:[0-9]{2}$' || { echo "no status row" >&2; screen_text >&2; exit 1; }
+[ "$(screen_text | grep -c 'TOTAL :         4')" -ge 1 ] || { echo "lists not shown" >&2; screen_text >&2; exit 1; }
+
+tmux_ send-keys -t main Enter          # into UTIL
+wait_for 'C:\UTIL\*.*'
+tmux_ send-keys -t main Tab            # the second list still shows C:\
+wait_for '┌───────────────C:\UTIL'
+tmux_ send-keys -t main S-F3           # single list with the figures panel
+wait_for 'TOTAL  FILES'
+tmux_ send-keys -t main S-F3           # list beside the tree
+wait_for ' FILES   :'
+tmux_ send-keys -t main S-F3           # two lists again
+wait_for 'TOTAL :'
+tmux_ send-keys -t main Escape
+wait_for 'Exit MORVANE ?'
+tmux_ send-keys -t main y
+wait_for 'after-mv2 rc=0'
+grep -qx '@C:' "$work/cfg/__mvcd.cmd"
+grep -qE '^@cd \\' "$work/cfg/__mvcd.cmd"
+tmux_ send-keys -t main "stty -a | tr ' ' '\\n' | grep -xE -- '-?(isig|icanon|echo)' | tr '\\n' ' '; echo modes-listed" Enter
+wait_for 'modes-listed'
+screen_text | grep -qF 'isig icanon echo modes-listed' || { echo "terminal not restored" >&2; screen_text >&2; exit 1; }
+echo "main screen: ok"
