@@ -206,6 +206,10 @@ void draw_entry(const ListEntry* node, int x, int y, int col_width, std::uint8_t
     bool single = list.kind == KIND_SINGLE;
     field(full_details(*node, list), single ? x + 26 : x + 14, y, single ? width - 29 : width - 17,
           winlib::FIELD_PAD);
+    if (highlight == 0) {
+      // The details stop short of the cursor marker's column; a cell left by the cursor is cleared.
+      field(" ", width - 2, y, 1, 0);
+    }
   } else if (view == VIEW_SIZE) {
     std::string text = size_text(*node) + " " + brief_marker(node->mark);
     int length = static_cast<int>(text.size());

@@ -113,6 +113,11 @@ TEST_F(MainScreen, FullAndSizeViewsShowDatesAttributesAndDirectories) {
             EXPECT_EQ(trim(h.text(2, 5, 62)),
                       "OLD      TXT                     5  01.01.00  09:05  ...A");
           }},
+         {{KC_DOWN}, [&] {
+            // The cursor marker moves with the cursor and leaves no copy behind.
+            EXPECT_EQ(h.text(64, 4, 1), " ");
+            EXPECT_NE(h.text(64, 5, 1), " ");
+          }},
          {{KC_SPACE}, [&] {
             EXPECT_EQ(trim(h.text(2, 5, 62)), "OLD      TXT                                                5");
             EXPECT_EQ(h.text(55, 4, 8), "   <DIR>");
