@@ -1,0 +1,107 @@
+// Loading and saving the setup file. A short, damaged or missing file never stops the program: what
+// the file holds is taken, the rest keeps its defaults, and values no reader could use are reset.
+#include "setup/setup_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "setup/setup_block.h"
+#include "winlib/general_services.h"
+#include "winlib/help.h"
+#include "winlib/screen.h"
+#include "winlib/shared_file.h"
+
+namespace setup {
+
+std::uint8_t colour_spare = 0;
+int nest_option = 1000;
+
+namespace {
+
+constexpr int kColourRuleBytes = 15;  // colours are taken only when one of these is set
+constexpr std::uint16_t kBlankTimeDefault = 5;
+constexpr std::uint16_t kBlankTimeMin = 2;
+constexpr std::uint16_t kBlankTimeLimit = 10000;
+constexpr std::size_t kPathField = COMMAND_FIELD - 1;
+
+// Every text field ends with a zero byte, whatever the file held.
+void terminate_texts(SetupBlock& block) {
+  for (char* field : {block.editor, block.view, block.setup_path, block.wordprocessing, block.hex_editor,
+                      block.spare, block.file_differences}) {
+    field[COMMAND_FIELD - 1] = '\0';
+  }
+  for (FunctionKey& key : block.function_keys) {
+    key.comment[sizeof key.comment - 1] = '\0';
+    key.command[sizeof key.command - 1] = '\0';
+  }
+}
+
+// Values that no part of the program knows go back to their defaults.
+void reset_unknown_values(SetupBlock& block) {
+  constexpr std::array<std::uint16_t, 6> kSortModes = {SORT_ALPHABETIC, SORT_SIZE, SORT_DATE,
+                                                       SORT_EXTENSION, SORT_MODE, SORT_UNSORTED};
+  if (std::find(kSortModes.begin(), kSortModes.end(), block.sort_mode) == kSortModes.end()) {
+    block.sort_mode = SORT_ALPHABETIC;
+  }
+  if (block.display_mode > DISPLAY_TWO_LISTS) {
+    block.display_mode = DISPLAY_TWO_LISTS;
+  }
+}
+
+void take_colours(const SetupBlock& block) {
+  if (std::all_of(block.colours, block.colours + kColourRuleBytes, [](std::uint8_t b) { return b == 0; })) {
+    return;
+  }
+  std::copy(block.colours, block.colours + winlib::kColourSlotCount, winlib::colour_slots.begin());
+  colour_spare = block.colours[winlib::kColourSlotCount];
+}
+
+void read_file(std::string_view path) {
+  platform::Stream file = winlib::shared_fopen(path, "rb");
+  if (!file.is_open()) {
+    return;
+  }
+  std::array<unsigned char, SETUP_FILE_SIZE> bytes{};
+  std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  std::memcpy(&setup_block, bytes.data(), count);
+  (void)winlib::shared_fclose(file);
+}
+
+}  // namespace
+
+int setup_load(std::string_view path) {
+  read_file(path);
+  SetupBlock& block = setup_block;
+  terminate_texts(block);
+  reset_unknown_values(block);
+  block.loaded = 1;
+  take_colours(block);
+  // A path that does not fit is not stored cut short: names derived from it would be wrong.
+  std::memset(block.setup_path, 0, sizeof block.setup_path);
+  if (path.size() <= kPathField) {
+    std::memcpy(block.setup_path, path.data(), path.size());
+  }
+  if (block.blank_time < kBlankTimeMin || block.blank_time >= kBlankTimeLimit) {
+    block.blank_time = kBlankTimeDefault;
+  }
+  winlib::scr_dark_delay_set(block.blank_time);
+  nest_option = block.display_mode;
+  winlib::set_user_level_source(&block.user_level);
+  winlib::help_set_file(winlib::help_file_for(path));
+  return setup_save(path);
+}
+
+int setup_save(std::string_view path) {
+  std::copy(winlib::colour_slots.begin(), winlib::colour_slots.end(), setup_block.colours);
+  setup_block.colours[winlib::kColourSlotCount] = colour_spare;
+  platform::Stream file = winlib::shared_fopen(path, "wb");
+  if (file.is_open()) {
+    (void)std::fwrite(&setup_block, 1, sizeof setup_block, file.get());
+    (void)winlib::shared_fclose(file);
+  }
+  return 0;
+}
+
+}  // namespace setup

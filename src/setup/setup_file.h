@@ -1,0 +1,23 @@
+// The setup file: the setup block read from and written to disk byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace setup {
+
+// The byte after the 22 colour slots in the live colour table.
+extern std::uint8_t colour_spare;
+
+// The number given with "/MV" (1000 before the options are read); every load copies the display mode
+// into it, and start-up stores a non-zero "/MV" number again afterwards.
+extern int nest_option;
+
+// Reads the setup file at `path` (an OS/2 path) into the setup block, applies it (colours, blank time,
+// user level for the name check, help file), and writes it back at once. Always 0.
+int setup_load(std::string_view path);
+
+// Writes the setup block with the live colours to `path`. Always 0; a failed write keeps the old file.
+int setup_save(std::string_view path);
+
+}  // namespace setup
