@@ -16,9 +16,10 @@
 namespace setup {
 
 std::uint8_t colour_spare = 0;
-int nest_option = 1000;
 
 namespace {
+
+int* nest_option_target = nullptr;
 
 constexpr int kColourRuleBytes = 15;  // colours are taken only when one of these is set
 constexpr std::uint16_t kBlankTimeDefault = 5;
@@ -71,6 +72,10 @@ void read_file(std::string_view path) {
 
 }  // namespace
 
+void set_nest_option_target(int* target) {
+  nest_option_target = target;
+}
+
 int setup_load(std::string_view path) {
   read_file(path);
   SetupBlock& block = setup_block;
@@ -87,7 +92,9 @@ int setup_load(std::string_view path) {
     block.blank_time = kBlankTimeDefault;
   }
   winlib::scr_dark_delay_set(block.blank_time);
-  nest_option = block.display_mode;
+  if (nest_option_target != nullptr) {
+    *nest_option_target = block.display_mode;
+  }
   winlib::set_user_level_source(&block.user_level);
   winlib::help_set_file(winlib::help_file_for(path));
   return setup_save(path);

@@ -9,9 +9,9 @@ namespace setup {
 // The byte after the 22 colour slots in the live colour table.
 extern std::uint8_t colour_spare;
 
-// The number given with "/MV" (1000 before the options are read); every load copies the display mode
-// into it, and start-up stores a non-zero "/MV" number again afterwards.
-extern int nest_option;
+// Where every load copies the display mode: the start-up's "/MV" number (`nest_option`), which
+// start-up sets again afterwards when "/MV" gave a non-zero number. Null: no copy.
+void set_nest_option_target(int* target);
 
 // Reads the setup file at `path` (an OS/2 path) into the setup block, applies it (colours, blank time,
 // user level for the name check, help file), and writes it back at once. Always 0.

@@ -26,10 +26,13 @@ class SetupFileTest : public ::testing::Test {
     setup_block.display_mode = DISPLAY_TWO_LISTS;
     winlib::colour_slots = winlib::kDefaultColourSlots;
     colour_spare = 0;
+    nest_option = 1000;
+    set_nest_option_target(&nest_option);
   }
   void TearDown() override {
     winlib::set_user_level_source(nullptr);
     winlib::help_set_file("");
+    set_nest_option_target(nullptr);
   }
 
   std::vector<unsigned char> file_bytes() const {
@@ -49,6 +52,7 @@ class SetupFileTest : public ::testing::Test {
   }
 
   TestFolder folder_;
+  int nest_option = 0;
 };
 
 TEST_F(SetupFileTest, FirstStartCreatesTheFileWithDefaults) {

@@ -1,18 +1,26 @@
-// Replaceable message calls with defaults that draw nothing.
+// Replaceable message calls; the defaults are the library's message boxes.
 #include "winlib/message_calls.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
+#include "winlib/message_box.h"
+
 namespace winlib {
 namespace {
 
-void flash_nothing(const std::string& /*text*/) {}
-KeyCode bottom_key_only(int /*where*/, const std::string& /*text*/) { return getkey(); }
-KeyCode box_key_only(const std::string& /*text*/) { return getkey(); }
+void flash_box(const std::string& text) {
+  msg_flash("%s", text.c_str());
+}
+KeyCode bottom_line(int where, const std::string& text) {
+  return msg_bottom(where, "%s", text.c_str());
+}
+KeyCode message_box(const std::string& text) {
+  return msg_box("%s", text.c_str());
+}
 
-MessageCalls installed{flash_nothing, bottom_key_only, box_key_only};
+MessageCalls installed{flash_box, bottom_line, message_box};
 
 std::string format_text(const char* format, std::va_list arguments) {
   char buffer[2000];
@@ -27,9 +35,9 @@ std::string format_text(const char* format, std::va_list arguments) {
 
 MessageCalls set_message_calls(const MessageCalls& calls) {
   MessageCalls before = installed;
-  installed.flash = calls.flash != nullptr ? calls.flash : flash_nothing;
-  installed.bottom = calls.bottom != nullptr ? calls.bottom : bottom_key_only;
-  installed.box = calls.box != nullptr ? calls.box : box_key_only;
+  installed.flash = calls.flash != nullptr ? calls.flash : flash_box;
+  installed.bottom = calls.bottom != nullptr ? calls.bottom : bottom_line;
+  installed.box = calls.box != nullptr ? calls.box : message_box;
   return before;
 }
 

@@ -1,6 +1,6 @@
-// The three message forms that the services of this folder show: a flash message, a bottom-line prompt
-// and a message box. They are reached through replaceable calls, so the services work (and are tested)
-// with any message box implementation; the defaults draw nothing and read the key directly.
+// The three message forms that the services of this folder show: a flash message (msg_flash), a
+// bottom-line prompt (msg_bottom) and a message box (msg_box). They are reached through replaceable
+// calls, so that tests can see every message; the defaults are the library's message boxes.
 #pragma once
 
 #include <string>
