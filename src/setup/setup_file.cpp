@@ -42,7 +42,7 @@ void terminate_texts(SetupBlock& block) {
 // Values that no part of the program knows go back to their defaults.
 void reset_unknown_values(SetupBlock& block) {
   constexpr std::array<std::uint16_t, 6> kSortModes = {SORT_ALPHABETIC, SORT_SIZE, SORT_DATE,
-                                                       SORT_EXTENSION, SORT_MODE, SORT_UNSORTED};
+                                                       SORT_EXTENSION,  SORT_MODE, SORT_UNSORTED};
   if (std::find(kSortModes.begin(), kSortModes.end(), block.sort_mode) == kSortModes.end()) {
     block.sort_mode = SORT_ALPHABETIC;
   }

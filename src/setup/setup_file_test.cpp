@@ -105,9 +105,9 @@ TEST_F(SetupFileTest, ShortFileChangesOnlyTheFieldsItCovers) {
   std::strcpy(setup_block.view, "less %");
   setup_block.sort_mode = SORT_DATE;
   std::vector<unsigned char> bytes(40, 0);
-  bytes[0] = 0x31;                                // a colour
-  bytes[25] = 7;                                  // a reserved word, kept as read
-  std::memcpy(bytes.data() + 29, "vi %", 4);      // the editor, cut by the file's end
+  bytes[0] = 0x31;                            // a colour
+  bytes[25] = 7;                              // a reserved word, kept as read
+  std::memcpy(bytes.data() + 29, "vi %", 4);  // the editor, cut by the file's end
   write_file(bytes);
   setup_load("C:\\mv2.SET");
   EXPECT_STREQ(setup_block.editor, "vi %");
@@ -132,9 +132,9 @@ TEST_F(SetupFileTest, SaveAfterAColourChangeRewritesTheWholeFile) {
 
 TEST_F(SetupFileTest, DamagedValuesFallBackAndTextsEnd) {
   std::vector<unsigned char> bytes = image_with_word(1152, 9);  // display mode 9
-  bytes[596] = 5;                                              // no such sort mode
-  std::fill(bytes.begin() + 29, bytes.begin() + 110, 'x');     // editor without its zero
-  std::fill(bytes.begin() + 602, bytes.begin() + 692, 'y');    // F5 comment and command without zeros
+  bytes[596] = 5;                                               // no such sort mode
+  std::fill(bytes.begin() + 29, bytes.begin() + 110, 'x');      // editor without its zero
+  std::fill(bytes.begin() + 602, bytes.begin() + 692, 'y');     // F5 comment and command without zeros
   write_file(bytes);
   setup_load("C:\\mv2.SET");
   EXPECT_EQ(setup_block.display_mode, DISPLAY_TWO_LISTS);

@@ -19,9 +19,7 @@ struct DriveInfo {
   std::uint16_t bytes_per_sector = 0;  // bytes in one sector
   std::uint16_t fs_type = 99;          // 1 FAT, 2 HPFS, 3 IFSNFS, 99 any other or a failed query
 
-  [[nodiscard]] std::uint64_t free_bytes() const {
-    return units_free * sectors_per_unit * bytes_per_sector;
-  }
+  [[nodiscard]] std::uint64_t free_bytes() const { return units_free * sectors_per_unit * bytes_per_sector; }
 };
 
 // Texts for the classic drive critical-error codes; entry 2 is "Drive not ready".

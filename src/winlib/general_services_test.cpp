@@ -49,9 +49,9 @@ TEST_F(GeneralServicesTest, NameCheckAtBeginnerLevel) {
     const char* name;
     int expected;
   } cases[] = {
-      {"report.txt", 0}, {"C:\\work\\new", 0}, {"d:x", 0},      {"a:b:c", 4},    {"ab:c", 4},
-      {":x", 4},         {"a/b", 4},           {"a|b", 4},      {"<x>", 4},      {"a=b", 4},
-      {"a;b", 4},        {"a,b", 4},           {"*.txt", 4},    {"file?", 4},    {"", 0},
+      {"report.txt", 0}, {"C:\\work\\new", 0}, {"d:x", 0},   {"a:b:c", 4}, {"ab:c", 4},
+      {":x", 4},         {"a/b", 4},           {"a|b", 4},   {"<x>", 4},   {"a=b", 4},
+      {"a;b", 4},        {"a,b", 4},           {"*.txt", 4}, {"file?", 4}, {"", 0},
   };
   for (const Case& c : cases) {
     boxes.clear();

@@ -12,11 +12,26 @@ bool is_blank(char ch) {
   return ch == ' ' || ch == '\t';
 }
 
-// Drops the rest of a line that did not fit into the buffer.
-void skip_rest_of_line(std::FILE* file) {
-  int ch = 0;
-  while ((ch = std::fgetc(file)) != EOF && ch != '\n') {
+// Reads one line into `buffer` (the first 199 bytes; the rest of a longer line is dropped) and
+// returns it without its line end and cut at a zero byte; false at the end of the file.
+bool read_line(std::FILE* file, char* buffer, std::string_view& line) {
+  std::size_t length = 0;
+  int ch = std::fgetc(file);
+  if (ch == EOF) {
+    return false;
   }
+  for (; ch != EOF && ch != '\n'; ch = std::fgetc(file)) {
+    if (length < kHelpLineBuffer - 1) {
+      buffer[length++] = static_cast<char>(ch);
+    }
+  }
+  buffer[length] = '\0';
+  length = std::strlen(buffer);
+  if (length > 0 && buffer[length - 1] == '\r') {
+    --length;
+  }
+  line = std::string_view(buffer, length);
+  return true;
 }
 
 }  // namespace
@@ -65,20 +80,12 @@ HelpTopicReader::Line HelpTopicReader::feed(std::string_view line) {
   return showing_ ? Line::show : Line::skip;
 }
 
-int help_read_topic(std::FILE* file, int topic, char* buffer, const std::function<bool(std::string_view)>& show) {
+int help_read_topic(std::FILE* file, int topic, char* buffer,
+                    const std::function<bool(std::string_view)>& show) {
   HelpTopicReader reader(topic);
   int shown = 0;
-  while (std::fgets(buffer, kHelpLineBuffer, file) != nullptr) {
-    std::size_t length = std::strlen(buffer);
-    if (length > 0 && buffer[length - 1] == '\n') {
-      --length;
-    } else if (length == kHelpLineBuffer - 1) {
-      skip_rest_of_line(file);
-    }
-    if (length > 0 && buffer[length - 1] == '\r') {
-      --length;
-    }
-    std::string_view line(buffer, length);
+  std::string_view line;
+  while (read_line(file, buffer, line)) {
     HelpTopicReader::Line kind = reader.feed(line);
     if (kind == HelpTopicReader::Line::end) {
       break;

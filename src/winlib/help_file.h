@@ -36,6 +36,7 @@ class HelpTopicReader {
 // Reads `file` line by line and hands each text line of `topic` (without its line end, cut at 199
 // bytes) to `show`; stops at the topic's end, at the end of the file, or when `show` returns false.
 // `buffer` must hold kHelpLineBuffer bytes. Returns the number of lines shown.
-int help_read_topic(std::FILE* file, int topic, char* buffer, const std::function<bool(std::string_view)>& show);
+int help_read_topic(std::FILE* file, int topic, char* buffer,
+                    const std::function<bool(std::string_view)>& show);
 
 }  // namespace winlib

@@ -57,9 +57,9 @@ TEST(HelpFile, TopicLines) {
     bool is_topic;
     int topic;
   } cases[] = {
-      {">12", true, 12},          {"   > 12", true, 12},   {"\t>7 more text", true, 7},
-      {">", true, -1},            {"> abc", true, -1},     {">99999999999", true, -1},
-      {"x >1", false, 0},         {"", false, 0},          {"  text > 3", false, 0},
+      {">12", true, 12},  {"   > 12", true, 12}, {"\t>7 more text", true, 7},
+      {">", true, -1},    {"> abc", true, -1},   {">99999999999", true, -1},
+      {"x >1", false, 0}, {"", false, 0},        {"  text > 3", false, 0},
   };
   for (const Case& c : cases) {
     int topic = 0;
@@ -192,7 +192,8 @@ TEST(HelpInstall, WritesTheBuiltInFileOnlyWhenMissing) {
   TestFolder folder;
   const char* from_environment = std::getenv("MV2_TEST_SRC");
   std::string this_file = __FILE__;
-  std::string source = from_environment != nullptr ? from_environment : this_file.substr(0, this_file.rfind("/src/"));
+  std::string source =
+      from_environment != nullptr ? from_environment : this_file.substr(0, this_file.rfind("/src/"));
   std::ifstream in(source + "/data/mv2.hlp", std::ios::binary);
   ASSERT_TRUE(in.good());
   std::stringstream original;
@@ -214,10 +215,11 @@ TEST(HelpInstall, WritesTheBuiltInFileOnlyWhenMissing) {
 // Every topic that a menu entry or a command names has a page, and every line fits the help window.
 TEST(HelpInstall, BuiltInFileCoversTheProgramsTopics) {
   std::string text(reinterpret_cast<const char*>(help_file_text), help_file_text_size);
-  const int topics[] = {0,   2,   3,   50,  51,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,
-                        73,  74,  75,  76,  77,  78,  79,  100, 101, 102, 104, 107, 108, 109, 110, 111, 112, 113,
-                        114, 200, 201, 202, 203, 204, 205, 206, 207, 220, 221, 222, 223, 224, 225, 230, 231, 232,
-                        240, 241, 242, 300, 301, 302, 303, 304, 400, 401, 402, 404, 405, 406, 407};
+  const int topics[] = {0,   2,   3,   50,  51,  60,  61,  62,  63,  64,  65,  66,  67,  68,
+                        69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  100, 101, 102,
+                        104, 107, 108, 109, 110, 111, 112, 113, 114, 200, 201, 202, 203, 204,
+                        205, 206, 207, 220, 221, 222, 223, 224, 225, 230, 231, 232, 240, 241,
+                        242, 300, 301, 302, 303, 304, 400, 401, 402, 404, 405, 406, 407};
   for (int topic : topics) {
     EXPECT_FALSE(read_topic(text, topic).empty()) << topic;
   }

@@ -94,7 +94,8 @@ void error_window_report(const char* module, int line, std::size_t size) {
 
 KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view title) {
   Window* win = nullptr;
-  if (win_open(&win, 2, 2, screen_cols - 2, screen_rows - 2, kHexAttr, kHexFrameAttr, kHexFlags, title) != 0) {
+  if (win_open(&win, 2, 2, screen_cols - 2, screen_rows - 2, kHexAttr, kHexFrameAttr, kHexFlags, title) !=
+      0) {
     return 0;
   }
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -110,7 +111,8 @@ KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view t
       win_clear();
       row = 1;
     }
-    win_field(hex_row(bytes + offset, std::min(kBytesPerRow, count - offset)), 1, row, win->width - 3, FIELD_PAD);
+    win_field(hex_row(bytes + offset, std::min(kBytesPerRow, count - offset)), 1, row, win->width - 3,
+              FIELD_PAD);
     ++row;
   }
   (void)notify_bottom(1, "Hexdump Ende");

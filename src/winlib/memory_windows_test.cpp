@@ -122,7 +122,8 @@ TEST_F(MemoryWindowsTest, HeapDumpListsBlocksAndDumpsOneOnD) {
       return 'd';
     }
     if (prompt == "Hexdump Ende") {
-      saw_bytes = screen.find("─ Heapdump ─") != std::string::npos && screen.find("│ heap!") != std::string::npos;
+      saw_bytes =
+          screen.find("─ Heapdump ─") != std::string::npos && screen.find("│ heap!") != std::string::npos;
       return platform::KC_ENTER;
     }
     return dumped ? platform::KC_ESC : platform::KC_SPACE;

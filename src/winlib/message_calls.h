@@ -10,9 +10,9 @@
 namespace winlib {
 
 struct MessageCalls {
-  void (*flash)(const std::string& text) = nullptr;              // shown for a moment, no key
+  void (*flash)(const std::string& text) = nullptr;                 // shown for a moment, no key
   KeyCode (*bottom)(int where, const std::string& text) = nullptr;  // one-line prompt, returns the key
-  KeyCode (*box)(const std::string& text) = nullptr;              // message box, returns the key
+  KeyCode (*box)(const std::string& text) = nullptr;                // message box, returns the key
 };
 
 // Installs the calls; a null member brings back its default. Returns the calls installed before.

@@ -109,8 +109,8 @@ platform::Stream shared_fopen(std::string_view name_view, std::string_view mode_
   bool binary = mode.find('b') != std::string::npos;
   bool has_plus = mode.find('+') != std::string::npos;
   bool plain_read = !mode.empty() && mode[0] == 'r' && !has_plus;
-  bool must_exist = mode.find_first_of("wa") == std::string::npos &&
-                    (!has_plus || mode.find('r') != std::string::npos);
+  bool must_exist =
+      mode.find_first_of("wa") == std::string::npos && (!has_plus || mode.find('r') != std::string::npos);
   if (must_exist && !platform::path_exists(name)) {
     return {};
   }

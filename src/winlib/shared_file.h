@@ -9,9 +9,9 @@
 
 namespace winlib {
 
-extern int share_retries;              // open attempts; 10
-extern std::uint32_t share_delay;      // pause after a failed attempt, in milliseconds; 1
-extern std::uint32_t share_ro_pause;   // pause after announcing the read-only fallback; 1000 ms
+extern int share_retries;             // open attempts; 10
+extern std::uint32_t share_delay;     // pause after a failed attempt, in milliseconds; 1
+extern std::uint32_t share_ro_pause;  // pause after announcing the read-only fallback; 1000 ms
 
 // Open flags of shared_open, with the run-time's values.
 inline constexpr unsigned OPEN_READ = 0x0000;        // read only

@@ -60,9 +60,8 @@ TEST_F(SharedFileTest, DirExistsFor) {
     const char* path;
     int expected;
   } cases[] = {
-      {"NAME.TXT", 1},       {"C:\\NAME.TXT", 1},         {"\\NAME.TXT", 1},
-      {"C:\\sub\\X", 1},     {"C:\\sub\\\\X", 1},         {"C:\\MISSING\\X", 0},
-      {"sub\\X", 1},         {"C:\\sub\\MISSING\\X", 0},
+      {"NAME.TXT", 1},     {"C:\\NAME.TXT", 1},   {"\\NAME.TXT", 1}, {"C:\\sub\\X", 1},
+      {"C:\\sub\\\\X", 1}, {"C:\\MISSING\\X", 0}, {"sub\\X", 1},     {"C:\\sub\\MISSING\\X", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dir_exists_for(c.path), c.expected) << c.path;
