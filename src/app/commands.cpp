@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "app/message.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
@@ -12,6 +11,8 @@
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
 #include "winlib/keyboard.h"
+#include "winlib/line_editor.h"
+#include "winlib/message_box.h"
 #include "winlib/wild_match.h"
 #include "winlib/window.h"
 
@@ -49,13 +50,15 @@ std::string trimmed(const std::string& text) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
+// A prompt box of the list commands; true when it ended with Enter.
 bool ask(RunState& run, const char* prompt, int width, int max_length, std::string& text) {
-  return prompt_text(prompt, run.list->win_x + 5, winlib::screen_rows / 2, width, max_length, text);
+  return winlib::edit_prompt(text, prompt, run.list->win_x + 5, winlib::screen_rows / 2, width, max_length) ==
+         platform::KC_ENTER;
 }
 
 void leave(RunState& run) {
   if (active_runs() == 1) {
-    if (ask_yes_no(EXIT_QUESTION, false) != 'Y') {
+    if (winlib::ask_yes_no(0, "%s", EXIT_QUESTION) != 'Y') {
       return;
     }
   }
@@ -177,8 +180,8 @@ void function_bar(RunState& run) {
   winlib::Window* caller = winlib::current_window;
   std::uint8_t colour = winlib::colour_slots[winlib::COL_PULLDOWN];
   int rows = winlib::screen_rows;
-  (void)winlib::win_open(run.function_bar.handle(), 2, rows - 1, winlib::screen_cols - 2, 2, colour, colour, 0x10,
-                         "");
+  (void)winlib::win_open(run.function_bar.handle(), 2, rows - 1, winlib::screen_cols - 2, 2, colour, colour,
+                         0x10, "");
   winlib::win_print(1, 1, FUNCTION_BAR_TEXT, winlib::screen_cols - 2, winlib::PRINT_PLAIN);
   for (int i = 0; i < setup::FUNCTION_KEY_COUNT; ++i) {
     const char* label = setup::setup_block.function_keys[i].comment;
@@ -229,8 +232,12 @@ void dispatch(RunState& run, KeyCode key) {
     return;
   }
   switch (key) {
-    case platform::KC_ESC: leave(run); return;
-    case platform::KC_SPACE: space_command(run); return;
+    case platform::KC_ESC:
+      leave(run);
+      return;
+    case platform::KC_SPACE:
+      space_command(run);
+      return;
     case platform::KC_UP:
     case platform::KC_DOWN:
     case platform::KC_LEFT:
@@ -238,19 +245,49 @@ void dispatch(RunState& run, KeyCode key) {
     case platform::KC_PGUP:
     case platform::KC_PGDN:
     case platform::KC_HOME:
-    case platform::KC_END: move_cursor(run, key); return;
-    case platform::KC_INS: function_bar(run); return;
-    case 'S': case 's': select_command(run, false); return;
-    case 'N': case 'n': select_command(run, true); return;
-    case 'U': case 'u': unselect_command(run); return;
-    case 'K': case 'k': mask_command(run); return;
-    case 'G': case 'g': goto_command(run, destination_text); return;
-    case platform::KC_ALT_G: find_and_go(run, run.goto_text); return;
-    case platform::KC_F1 + 2: run.level = LEVEL_CHANGED; return;         // F3
-    case platform::KC_SHIFT_F1 + 2: next_display_mode(run, -1); return;  // Shift-F3
-    case platform::KC_F1 + 3: nested_run(run); return;                   // F4
-    case 0x1012: next_display_mode(run, display_mode); return;
-    default: return;
+    case platform::KC_END:
+      move_cursor(run, key);
+      return;
+    case platform::KC_INS:
+      function_bar(run);
+      return;
+    case 'S':
+    case 's':
+      select_command(run, false);
+      return;
+    case 'N':
+    case 'n':
+      select_command(run, true);
+      return;
+    case 'U':
+    case 'u':
+      unselect_command(run);
+      return;
+    case 'K':
+    case 'k':
+      mask_command(run);
+      return;
+    case 'G':
+    case 'g':
+      goto_command(run, destination_text);
+      return;
+    case platform::KC_ALT_G:
+      find_and_go(run, run.goto_text);
+      return;
+    case platform::KC_F1 + 2:
+      run.level = LEVEL_CHANGED;
+      return;  // F3
+    case platform::KC_SHIFT_F1 + 2:
+      next_display_mode(run, -1);
+      return;  // Shift-F3
+    case platform::KC_F1 + 3:
+      nested_run(run);
+      return;  // F4
+    case 0x1012:
+      next_display_mode(run, display_mode);
+      return;
+    default:
+      return;
   }
 }
 

@@ -8,7 +8,9 @@ namespace {
 using filelist::FileList;
 using filelist::ListEntry;
 
-void redraw_page(RunState& run) { run.level = LEVEL_REDRAW; }
+void redraw_page(RunState& run) {
+  run.level = LEVEL_REDRAW;
+}
 
 void home(RunState& run, FileList& list) {
   list.cursor = head(list);
@@ -107,15 +109,28 @@ void move_cursor(RunState& run, platform::KeyCode key) {
   }
   draw_cursor(run, 0);
   switch (key) {
-    case platform::KC_DOWN: down(run, list); break;
-    case platform::KC_UP: up(run, list); break;
+    case platform::KC_DOWN:
+      down(run, list);
+      break;
+    case platform::KC_UP:
+      up(run, list);
+      break;
     case platform::KC_RIGHT:
-    case platform::KC_PGDN: right(run, list); break;
+    case platform::KC_PGDN:
+      right(run, list);
+      break;
     case platform::KC_LEFT:
-    case platform::KC_PGUP: left(run, list); break;
-    case platform::KC_HOME: home(run, list); break;
-    case platform::KC_END: end(run, list); break;
-    default: break;
+    case platform::KC_PGUP:
+      left(run, list);
+      break;
+    case platform::KC_HOME:
+      home(run, list);
+      break;
+    case platform::KC_END:
+      end(run, list);
+      break;
+    default:
+      break;
   }
 }
 

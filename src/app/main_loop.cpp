@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "app/message.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
@@ -43,8 +42,9 @@ void cursor_to_name(RunState& run, filelist::FileList& list) {
   filelist::ListEntry* first = head(list);
   char letter = list.path[0];
   std::string name = run.return_flag ? run.return_name
-                     : (letter >= 'A' && letter <= 'Z') ? run.remembered[static_cast<std::size_t>(letter - 'A')]
-                                                        : std::string();
+                     : (letter >= 'A' && letter <= 'Z')
+                         ? run.remembered[static_cast<std::size_t>(letter - 'A')]
+                         : std::string();
   run.return_flag = false;
   filelist::ListEntry* found = name.empty() ? nullptr : filelist::find_matching(first, name.c_str());
   list.cursor = found != nullptr ? found : first;
@@ -78,8 +78,8 @@ void reread_levels(RunState& run) {
 void remember_cursor_name(RunState& run) {
   const filelist::FileList& list = *run.list;
   char letter = list.path[0];
-  if (list.cursor != nullptr && list.cursor->info != nullptr && list.cursor->info->name != nullptr && letter >= 'A' &&
-      letter <= 'Z') {
+  if (list.cursor != nullptr && list.cursor->info != nullptr && list.cursor->info->name != nullptr &&
+      letter >= 'A' && letter <= 'Z') {
     run.remembered[static_cast<std::size_t>(letter - 'A')] = list.cursor->info->name;
   }
 }
@@ -132,7 +132,9 @@ void command_loop(RunState& run) {
 
 }  // namespace
 
-int active_runs() { return runs_active; }
+int active_runs() {
+  return runs_active;
+}
 
 void WindowSlot::close() {
   if (window_ != nullptr) {
@@ -182,8 +184,8 @@ void draw_cursor(RunState& run, int highlight) {
   }
   winlib::Window* caller = winlib::current_window;
   winlib::current_window = list.window;
-  filelist::draw_entry(list.cursor, list.cursor_x, list.cursor_y, list.col_width_draw, list.window->attr, highlight,
-                       list);
+  filelist::draw_entry(list.cursor, list.cursor_x, list.cursor_y, list.col_width_draw, list.window->attr,
+                       highlight, list);
   winlib::current_window = caller;
 }
 

@@ -2,11 +2,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/message.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
 #include "platform/dir_search.h"
 #include "platform/drives.h"
+#include "winlib/message_box.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -79,7 +79,7 @@ void enter(RunState& run, FileList& list) {
 void select_drive_key(RunState& run, platform::KeyCode key) {
   char letter = static_cast<char>('A' + (key - platform::KC_CTRL_A));
   if (platform::select_drive(letter) != platform::NO_ERROR) {
-    show_message(DRIVE_NOT_READY);
+    (void)winlib::msg_box("%s", DRIVE_NOT_READY);
     return;
   }
   run.level = LEVEL_REREAD;

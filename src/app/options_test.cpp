@@ -30,9 +30,9 @@ TEST(StartOptions, NumbersOfMvAndZ) {
     int screen_rows;
   };
   const Case cases[] = {
-      {{"/MV99"}, 99, 0},         {{"/mv"}, 0, 0},          {{"/MVx7"}, 0, 0},
-      {{"/Z43"}, 1000, 43},       {{"/z"}, 1000, 0},        {{"/Z50", "/Z43"}, 1000, 43},
-      {{"/MV5", "/MV12"}, 12, 0}, {{"/ZEBRA"}, 1000, 0},    {{"/Z43rows"}, 1000, 43},
+      {{"/MV99"}, 99, 0},         {{"/mv"}, 0, 0},       {{"/MVx7"}, 0, 0},
+      {{"/Z43"}, 1000, 43},       {{"/z"}, 1000, 0},     {{"/Z50", "/Z43"}, 1000, 43},
+      {{"/MV5", "/MV12"}, 12, 0}, {{"/ZEBRA"}, 1000, 0}, {{"/Z43rows"}, 1000, 43},
   };
   for (const Case& c : cases) {
     StartOptions options = parse(c.arguments);

@@ -6,23 +6,21 @@
 #include <memory>
 
 #include "app/main_loop.h"
-#include "app/message.h"
 #include "app/options.h"
 #include "app/setup_location.h"
 #include "app/status_thread.h"
-#include "platform/capture.h"
+#include "app/window_services.h"
 #include "platform/drives.h"
 #include "platform/file_io.h"
-#include "platform/key_source.h"
 #include "platform/signals.h"
 #include "platform/system_info.h"
 #include "platform/terminal.h"
-#include "platform/terminal_key_source.h"
-#include "platform/terminfo_keys.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
 #include "winlib/keyboard.h"
+#include "winlib/keyboard_session.h"
 #include "winlib/memory.h"
+#include "winlib/message_box.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -38,32 +36,6 @@ struct StartWindows {
   winlib::Window* background = nullptr;
   winlib::Window* title = nullptr;
   winlib::Window* platform = nullptr;
-};
-
-// The terminal and its keys for an interactive run; nothing for a headless one.
-class TerminalUse {
- public:
-  bool take() {
-    if (platform::video_open_terminal() != platform::NO_ERROR) {
-      return false;
-    }
-    keys_ = std::make_unique<platform::TerminalKeySource>(platform::terminal_input_fd(), platform::terminal_write_raw,
-                                                          platform::terminfo_key_strings());
-    platform::set_key_source(keys_.get());
-    keys_->start();
-    return true;
-  }
-  void release_keys() {
-    if (keys_) {
-      keys_->restore();
-      platform::set_key_source(nullptr);
-      keys_.reset();
-    }
-  }
-  ~TerminalUse() { release_keys(); }
-
- private:
-  std::unique_ptr<platform::TerminalKeySource> keys_;
 };
 
 std::uint8_t swapped_nibbles(std::uint8_t colour) {
@@ -82,13 +54,13 @@ void open_start_windows(StartWindows& windows, const std::string& platform_text)
   std::string_view title = PROGRAM_TITLE;
   int title_width = static_cast<int>(title.size()) + 3;
   std::uint8_t title_colour = swapped_nibbles(background);
-  (void)winlib::win_open(&windows.title, (cols - title_width) / 2, 2, title_width, 1, title_colour, title_colour,
-                         winlib::WIN_CLEAR, "");
+  (void)winlib::win_open(&windows.title, (cols - title_width) / 2, 2, title_width, 1, title_colour,
+                         title_colour, winlib::WIN_CLEAR, "");
   winlib::win_print(2, 1, title, title_width, winlib::PRINT_PLAIN);
   int length = static_cast<int>(platform_text.size());
   std::uint8_t pulldown = winlib::colour_slots[winlib::COL_PULLDOWN];
-  (void)winlib::win_open(&windows.platform, cols - length, 2, length + 1, 1, pulldown, pulldown, winlib::WIN_CLEAR,
-                         "");
+  (void)winlib::win_open(&windows.platform, cols - length, 2, length + 1, 1, pulldown, pulldown,
+                         winlib::WIN_CLEAR, "");
   winlib::win_print(1, 1, platform_text, length + 1, winlib::PRINT_PLAIN);
 }
 
@@ -117,7 +89,7 @@ void find_setup(const ProgramEnvironment& environment, const std::string& progra
   }
   setup_path = find_setup_path(env, program_name, morvane_missing);
   if (morvane_missing) {
-    show_message(MORVANE_MESSAGE);
+    (void)winlib::msg_box("%s", MORVANE_MESSAGE);
   }
 }
 
@@ -157,15 +129,17 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   apply_options(options);
   std::string platform_text = platform::platform_text();
 
-  TerminalUse terminal;
   if (!environment.headless) {
-    if (!terminal.take()) {
+    if (platform::video_open_terminal() != platform::NO_ERROR) {
       std::fputs("mv2: the file manager needs a terminal\n", stderr);
       return 1;
     }
     platform::set_termination_routine(termination_routine);
-    platform::signals_install();
+    winlib::scr_set_start_hooks(winlib::ScreenStartHooks{winlib::kbd_start, nullptr});
+  } else {
+    winlib::scr_set_start_hooks(winlib::ScreenStartHooks{});
   }
+  install_window_services();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
@@ -188,9 +162,10 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   free_run_texts();
   close_start_windows(windows);
   winlib::cursor_set(saved_column, saved_row);
-  terminal.release_keys();
+  remove_window_services();
+  winlib::kbd_stop();
   winlib::scr_exit();
-  platform::output_to_console();
+  winlib::output_to_console();
   write_handoff_file();
   return 0;
 }

@@ -42,8 +42,8 @@ class WindowSlot {
 
 struct RunState {
   int kind = 0;
-  filelist::FileListPtr first;   // the first (or only) list
-  filelist::FileListPtr second;  // the second list of a two-list screen
+  filelist::FileListPtr first;         // the first (or only) list
+  filelist::FileListPtr second;        // the second list of a two-list screen
   filelist::FileList* list = nullptr;  // the list that has the keyboard
   std::string mask = "*.*";
   std::string pattern = "*.*";  // the selection pattern
@@ -52,7 +52,7 @@ struct RunState {
   int other_refresh = 0;  // 1 re-read the other list, 2 only when it shows this list's directory
   bool return_flag = false;
   std::string return_name;
-  std::string previous_path;  // the directory the list showed on the previous pass
+  std::string previous_path;               // the directory the list showed on the previous pass
   std::array<std::string, 26> remembered;  // the cursor's name per drive
   bool quit = false;
   // Windows in the order of opening; they close in reverse.
@@ -64,7 +64,9 @@ struct RunState {
   WindowSlot function_bar;
 };
 
-[[nodiscard]] inline filelist::ListEntry* head(const filelist::FileList& list) { return *list.head_ref; }
+[[nodiscard]] inline filelist::ListEntry* head(const filelist::FileList& list) {
+  return *list.head_ref;
+}
 
 // The run's parts, one file each.
 void open_layout(RunState& run);

@@ -52,7 +52,8 @@ std::string config_sys_path() {
 void read_swap_path() {
   swap_file_path.clear();
   platform::Stream config;
-  if (platform::open_stream(config_sys_path(), "r", platform::Share::deny_none, config) != platform::NO_ERROR) {
+  if (platform::open_stream(config_sys_path(), "r", platform::Share::deny_none, config) !=
+      platform::NO_ERROR) {
     return;
   }
   char line[kLineLimit + 1];

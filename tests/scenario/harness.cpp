@@ -11,6 +11,7 @@
 #include "platform/drives.h"
 #include "platform/headless_video.h"
 #include "platform/key_source.h"
+#include "winlib/keyboard.h"
 
 namespace scenario {
 namespace fs = std::filesystem;
@@ -64,7 +65,9 @@ void Harness::file(const std::string& os2_path, const std::string& text) const {
   std::ofstream(host(os2_path)) << text;
 }
 
-void Harness::folder(const std::string& os2_path) const { fs::create_directories(host(os2_path)); }
+void Harness::folder(const std::string& os2_path) const {
+  fs::create_directories(host(os2_path));
+}
 
 void Harness::stamp(const std::string& os2_path, int year, int month, int day, int hour, int minute) const {
   using namespace std::chrono;
@@ -81,6 +84,8 @@ void Harness::stamp(const std::string& os2_path, int year, int month, int day, i
 
 bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>& options) {
   platform::headless_reset(terminal_rows_);
+  winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
+  (void)winlib::set_sleep_routine([](int /*milliseconds*/) {});  // flash messages need no real pause
   platform::drives_configure("C=" + root_ + "/c;D=" + root_ + "/d;E=" + morvane_);
   (void)platform::select_drive(start_dir_.at(0));
   (void)platform::change_directory(start_dir_);
@@ -127,7 +132,9 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   return ended_by_itself;
 }
 
-std::string Harness::row(int row) const { return platform::headless_row_text(row - 1); }
+std::string Harness::row(int row) const {
+  return platform::headless_row_text(row - 1);
+}
 
 std::vector<std::string> Harness::rows(int first, int last) const {
   std::vector<std::string> result;
@@ -141,7 +148,9 @@ std::string Harness::text(int col, int row, int width) const {
   return platform::headless_text(col - 1, row - 1, width);
 }
 
-int Harness::attr(int col, int row) const { return platform::headless_attr(col - 1, row - 1); }
+int Harness::attr(int col, int row) const {
+  return platform::headless_attr(col - 1, row - 1);
+}
 
 std::string Harness::screen() const {
   std::ostringstream out;

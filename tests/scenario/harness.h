@@ -39,6 +39,8 @@ class Harness {
   // Sets a file's last-write time (local time).
   void stamp(const std::string& os2_path, int year, int month, int day, int hour, int minute) const;
   [[nodiscard]] std::string host(const std::string& os2_path) const;
+  // The temporary folder that holds the drives and the MORVANE folder (host path).
+  [[nodiscard]] std::string root() const { return root_; }
   // The folder MORVANE names (host path).
   [[nodiscard]] std::string morvane() const { return morvane_; }
 

@@ -2,11 +2,14 @@
 // masks, sorting, go to, and the hand-off file at the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "harness.h"
+#include "platform/test_identity.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
@@ -59,7 +62,8 @@ TEST_F(MainScreen, SingleListLayoutOn25And43Rows) {
     int r = c.rows;
     h.set_terminal_rows(r);
     h.file("C:\\A.TXT");
-    h.run({{{kShiftF3}, [&] {
+    h.run({{{kShiftF3},
+            [&] {
               EXPECT_EQ(h.text(1, 3, 1), "┌") << h.screen();
               EXPECT_EQ(h.text(65, 3, 1), "┐");
               EXPECT_EQ(h.text(1, r - 3, 1), "└");  // the list is R - 5 rows high
@@ -76,7 +80,8 @@ TEST_F(MainScreen, SingleListLayoutOn25And43Rows) {
 }
 
 TEST_F(MainScreen, TwoListsAndListWithTreeLayouts) {
-  h.run({{{}, [&] {
+  h.run({{{},
+          [&] {
             EXPECT_EQ(h.text(1, 3, 1), "╔");
             EXPECT_EQ(h.text(40, 3, 1), "╗");
             EXPECT_EQ(h.text(41, 3, 1), "┌");
@@ -108,10 +113,11 @@ TEST_F(MainScreen, FullAndSizeViewsShowDatesAttributesAndDirectories) {
   h.folder("C:\\UTIL");
   h.file("C:\\OLD.TXT", "12345");
   h.stamp("C:\\OLD.TXT", 2000, 1, 1, 9, 5);
-  h.run({{{kShiftF3, KC_SPACE}, [&] {
-            EXPECT_TRUE(h.text(2, 4, 63).starts_with("UTIL                         <DIR>  ")) << h.text(2, 4, 63) << h.screen();
-            EXPECT_EQ(trim(h.text(2, 5, 62)),
-                      "OLD      TXT                     5  01.01.00  09:05  ...A");
+  h.run({{{kShiftF3, KC_SPACE},
+          [&] {
+            EXPECT_TRUE(h.text(2, 4, 63).starts_with("UTIL                         <DIR>  "))
+                << h.text(2, 4, 63) << h.screen();
+            EXPECT_EQ(trim(h.text(2, 5, 62)), "OLD      TXT                     5  01.01.00  09:05  ...A");
           }},
          {{KC_DOWN}, [&] {
             // The cursor marker moves with the cursor and leaves no copy behind.
@@ -119,7 +125,8 @@ TEST_F(MainScreen, FullAndSizeViewsShowDatesAttributesAndDirectories) {
             EXPECT_NE(h.text(64, 5, 1), " ");
           }},
          {{KC_SPACE}, [&] {
-            EXPECT_EQ(trim(h.text(2, 5, 62)), "OLD      TXT                                                5");
+            EXPECT_EQ(trim(h.text(2, 5, 62)),
+                      "OLD      TXT                                                5");
             EXPECT_EQ(h.text(55, 4, 8), "   <DIR>");
           }}});
 }
@@ -129,7 +136,8 @@ TEST_F(MainScreen, BackspaceAndDotDotReturnToTheDirectoryLeft) {
   h.folder("C:\\A\\B");
   h.folder("C:\\A\\C");
   h.start_in("C:\\UTIL");
-  h.run({{{KC_BACKSPACE}, [&] {
+  h.run({{{KC_BACKSPACE},
+          [&] {
             EXPECT_EQ(trim(h.row(23)), "C:\\*.*");
             EXPECT_EQ(cursor_text(h), "UTIL +");
           }},
@@ -146,7 +154,8 @@ TEST_F(MainScreen, DownAtTheLastCellScrollsByOne) {
     h.file("C:\\F" + std::string(i < 10 ? "0" : "") + std::to_string(i));
   }
   std::vector<KeyCode> downs(27, KC_DOWN);  // two lists: columns of 14, two columns a page
-  h.run({{downs, [&] {
+  h.run({{downs,
+          [&] {
             EXPECT_EQ(cursor_text(h), "F27 ◄");
             EXPECT_EQ(h.text(2, 4, 3), "F00");
           }},
@@ -161,7 +170,8 @@ TEST_F(MainScreen, ReturningToADriveRestoresItsCursorName) {
   h.file("D:\\ONE");
   h.file("D:\\TWO");
   h.file("C:\\X");
-  h.run({{{KC_CTRL_A + 3, KC_DOWN}, [&] { EXPECT_EQ(cursor_text(h), "TWO ◄"); }},
+  h.run({{{KC_CTRL_A + 3}, nullptr},  // reading peeks at the keyboard: no keys typed ahead
+         {{KC_DOWN}, [&] { EXPECT_EQ(cursor_text(h), "TWO ◄"); }},
          {{KC_CTRL_A + 2}, [&] { EXPECT_EQ(cursor_text(h), "X ◄"); }},
          {{KC_CTRL_A + 3}, [&] {
             EXPECT_EQ(trim(h.row(23)), "D:\\*.*");
@@ -172,9 +182,10 @@ TEST_F(MainScreen, ReturningToADriveRestoresItsCursorName) {
 TEST_F(MainScreen, NestedRunsEndWithoutAQuestionAndStopAt20) {
   std::vector<KeyCode> twenty(20, kF4);
   std::vector<KeyCode> nineteen(19, KC_ESC);
-  h.run({{twenty, nullptr},
-         {nineteen, [&] { EXPECT_EQ(h.screen().find("Exit MORVANE"), std::string::npos); }},
-         {{KC_ESC}, [&] { EXPECT_NE(h.screen().find(" Exit MORVANE ? "), std::string::npos) << h.screen(); }}});
+  h.run(
+      {{twenty, nullptr},
+       {nineteen, [&] { EXPECT_EQ(h.screen().find("Exit MORVANE"), std::string::npos); }},
+       {{KC_ESC}, [&] { EXPECT_NE(h.screen().find(" Exit MORVANE ? "), std::string::npos) << h.screen(); }}});
 }
 
 TEST_F(MainScreen, EscAndYesEndsAndTheHandOffFileNamesTheLastDirectory) {
@@ -194,13 +205,14 @@ TEST_F(MainScreen, MaskKeepsDirectoriesAndDotFilesNeverShowUnderStarDotStar) {
   h.file("C:\\A\\PROG.C");
   h.file("C:\\A\\.profile");
   h.start_in("C:\\A");
-  h.run({{{}, [&] {
+  h.run({{{},
+          [&] {
             EXPECT_EQ(h.text(2, 4, 2), "..");
             EXPECT_EQ(h.text(2, 6, 4), "NOTE");
             EXPECT_EQ(h.text(2, 7, 4), "PROG");
             EXPECT_EQ(trim(h.text(2, 8, 10)), "");  // no .profile
           }},
-         {keys({{'k'}, std::vector<KeyCode>(3, KC_BACKSPACE), text_keys("*.TXT"), {KC_ENTER}}), [&] {
+         {keys({{'k'}, text_keys("*.TXT"), {KC_ENTER}}), [&] {  // typing replaces the proposed "*.*"
             EXPECT_EQ(trim(h.row(23)), "C:\\A\\*.TXT");
             EXPECT_EQ(h.text(2, 4, 2), "..");
             EXPECT_EQ(h.text(2, 5, 3), "SUB");
@@ -215,12 +227,13 @@ TEST_F(MainScreen, SelectInverseAndUnselectUpdateTheFigures) {
   h.file("C:\\C.DAT", "1");
   h.folder("C:\\DIR");
   h.run({{{kShiftF3}, nullptr},
-         {keys({{'s'}, std::vector<KeyCode>(3, KC_BACKSPACE), text_keys("*.TXT"), {KC_ENTER}}),
+         {keys({{'s'}, text_keys("*.TXT"), {KC_ENTER}}),
           [&] {
             EXPECT_EQ(h.text(67, 11, 10), "         2");
             EXPECT_EQ(h.text(67, 14, 10), "         6");
           }},
-         {keys({{'n'}, {KC_ENTER}}), [&] {
+         {keys({{'n'}, {KC_ENTER}}),
+          [&] {
             EXPECT_EQ(h.text(67, 11, 10), "         1");
             EXPECT_EQ(h.text(67, 14, 10), "         1");
           }},
@@ -274,16 +287,64 @@ TEST_F(MainScreen, GoToANamePatternWrapsAndGoToADirectoryChangesDrive) {
           }}});
 }
 
+TEST_F(MainScreen, EscWhileReadingAsksToCancelAndYesKeepsWhatWasRead) {
+  for (int i = 0; i < 10; ++i) {
+    h.file("C:\\F" + std::to_string(i));
+  }
+  h.run({{{kShiftF3}, [&] { EXPECT_EQ(h.text(67, 5, 10), "        10"); }},
+         {{KC_F1 + 2, KC_ESC},
+          [&] {  // F3 re-reads; Esc is waiting while the entries come in
+            std::string screen = h.screen();
+            EXPECT_NE(screen.find("│ Cancel operation ?         │"), std::string::npos) << screen;
+            EXPECT_NE(screen.find("│                  No    Yes │"), std::string::npos);
+          }},
+         {{'y'}, [&] { EXPECT_LT(std::stoi(h.text(67, 5, 10)), 10) << h.screen(); }},
+         {{KC_F1 + 2, KC_ESC}, nullptr},
+         {{'n'}, [&] { EXPECT_EQ(h.text(67, 5, 10), "        10") << h.screen(); }}});
+}
+
+TEST_F(MainScreen, ReplayPromptTakesTheNumberOfReplays) {
+  for (int i = 0; i < 10; ++i) {
+    h.file("C:\\F0" + std::to_string(i));
+  }
+  h.run({{{KC_ALT_1, KC_DOWN, KC_ALT_1}, [&] { EXPECT_EQ(cursor_text(h), "F01 ◄"); }},
+         {{KC_ALT_2}, [&] { EXPECT_NE(h.screen().find("Replay:  1"), std::string::npos) << h.screen(); }},
+         {keys({text_keys("3"), {KC_ENTER}}),
+          [&] { EXPECT_EQ(cursor_text(h), "F04 ◄"); }}});  // three more Downs
+}
+
 TEST_F(MainScreen, UnreadableDirectoryLeavesTheHiddenDotDotPlaceholder) {
   h.folder("C:\\LOCKED");
-  std::filesystem::permissions(h.host("C:\\LOCKED"), std::filesystem::perms::none);
-  std::error_code error;
-  std::filesystem::directory_iterator probe(h.host("C:\\LOCKED"), error);
-  if (!error) {
-    GTEST_SKIP() << "running with rights that read every directory";
+  // It can be entered but not searched.
+  std::filesystem::permissions(h.host("C:\\LOCKED"), std::filesystem::perms::owner_exec);
+  std::string seen;  // the screen at the failed check, for the child's report
+  auto scenario = [&] {
+    h.run({{{KC_ENTER},
+            [&] {
+              std::string screen = h.screen();
+              EXPECT_NE(screen.find("ACESS ERROR"), std::string::npos) << (seen = screen);
+              EXPECT_NE(screen.find("Press any key !"), std::string::npos);
+            }},
+           {{KC_SPACE}, [&] { EXPECT_EQ(h.text(2, 19, 18), "TOTAL :         0 ") << (seen = h.screen()); }}});
+  };
+  if (!platform::testing::is_superuser()) {
+    scenario();
+    return;
   }
-  h.run({{{KC_ENTER}, [&] { EXPECT_NE(h.screen().find("ACESS ERROR"), std::string::npos) << h.screen(); }},
-         {{KC_SPACE}, [&] { EXPECT_EQ(h.text(2, 19, 18), "TOTAL :         0 "); }}});
+  // A superuser reads every directory: the scenario runs in a child that has given up those rights.
+  EXPECT_EXIT(
+      {
+        if (!platform::testing::become_nobody(h.root())) {
+          std::_Exit(2);
+        }
+        scenario();
+        if (HasFailure()) {
+          std::fputs(seen.c_str(), stderr);  // the child's test failures are not reported
+          std::_Exit(1);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
