@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/main_loop.h"
+#include "app/menus.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
@@ -198,6 +199,8 @@ void space_command(RunState& run) {
   run.level = LEVEL_REDRAW;
 }
 
+// Shift-F3 (`wanted` -1) goes on to the next layout; the display-mode command brings the screen to
+// the chosen one.
 void next_display_mode(RunState& run, int wanted) {
   if ((run.list->flags & filelist::GLOBAL_LIST) != 0) {
     return;
@@ -205,13 +208,17 @@ void next_display_mode(RunState& run, int wanted) {
   int kind = run.kind;
   int next = wanted;
   if (next < 0) {
-    next = kind == 0 ? 1 : kind == 1 ? 3 : 0;
+    next = kind == filelist::KIND_SINGLE ? filelist::KIND_TREE
+           : kind == filelist::KIND_TREE ? filelist::KIND_TWO_LISTS
+                                         : filelist::KIND_SINGLE;
   }
   if (next == kind) {
     return;
   }
   change_layout(run, next);
-  run.level = LEVEL_REDRAW;
+  if (run.level == LEVEL_NONE) {
+    run.level = LEVEL_REDRAW;
+  }
 }
 
 void nested_run(RunState& run) {
@@ -222,72 +229,103 @@ void nested_run(RunState& run) {
   run.level = LEVEL_RETURN;
 }
 
-}  // namespace
-
 // The destination/goto text, kept between commands and runs.
 std::string destination_text;
+
+using Command = void (*)(RunState& run, KeyCode key);
+
+struct KeyCommand {
+  KeyCode key;
+  Command command;
+};
+
+constexpr KeyCode F3 = platform::KC_F1 + 2;
+constexpr KeyCode F4 = platform::KC_F1 + 3;
+constexpr KeyCode SHIFT_F3 = platform::KC_SHIFT_F1 + 2;
+
+void select(RunState& run, KeyCode /*key*/) {
+  select_command(run, false);
+}
+void inverse_select(RunState& run, KeyCode /*key*/) {
+  select_command(run, true);
+}
+void unselect(RunState& run, KeyCode /*key*/) {
+  unselect_command(run);
+}
+void mask(RunState& run, KeyCode /*key*/) {
+  mask_command(run);
+}
+void go_to(RunState& run, KeyCode /*key*/) {
+  goto_command(run, destination_text);
+}
+void repeat_go_to(RunState& run, KeyCode /*key*/) {
+  find_and_go(run, run.goto_text);
+}
+void reread(RunState& run, KeyCode /*key*/) {
+  run.level = LEVEL_CHANGED;
+}
+void cycle_display(RunState& run, KeyCode /*key*/) {
+  next_display_mode(run, -1);
+}
+void nest(RunState& run, KeyCode /*key*/) {
+  nested_run(run);
+}
+void quit(RunState& run, KeyCode /*key*/) {
+  leave(run);
+}
+void views(RunState& run, KeyCode /*key*/) {
+  space_command(run);
+}
+void key_bar(RunState& run, KeyCode /*key*/) {
+  function_bar(run);
+}
+
+void setup_display_mode(RunState& run, KeyCode /*key*/) {
+  display_mode = setup::setup_block.display_mode;
+  next_display_mode(run, display_mode);
+}
+
+// The keys of the list commands built so far; every other key is ignored.
+constexpr KeyCommand KEY_COMMANDS[] = {
+    {platform::KC_ESC, quit},
+    {platform::KC_SPACE, views},
+    {platform::KC_UP, move_cursor},
+    {platform::KC_DOWN, move_cursor},
+    {platform::KC_LEFT, move_cursor},
+    {platform::KC_RIGHT, move_cursor},
+    {platform::KC_PGUP, move_cursor},
+    {platform::KC_PGDN, move_cursor},
+    {platform::KC_HOME, move_cursor},
+    {platform::KC_END, move_cursor},
+    {platform::KC_INS, key_bar},
+    {'S', select},
+    {'s', select},
+    {'N', inverse_select},
+    {'n', inverse_select},
+    {'U', unselect},
+    {'u', unselect},
+    {'K', mask},
+    {'k', mask},
+    {'G', go_to},
+    {'g', go_to},
+    {platform::KC_ALT_G, repeat_go_to},
+    {F3, reread},
+    {SHIFT_F3, cycle_display},
+    {F4, nest},
+    {CMD_DISPLAY_MODE, setup_display_mode},
+};
+
+}  // namespace
 
 void dispatch(RunState& run, KeyCode key) {
   if (navigate(run, key)) {
     return;
   }
-  switch (key) {
-    case platform::KC_ESC:
-      leave(run);
+  for (const KeyCommand& entry : KEY_COMMANDS) {
+    if (entry.key == key) {
+      entry.command(run, key);
       return;
-    case platform::KC_SPACE:
-      space_command(run);
-      return;
-    case platform::KC_UP:
-    case platform::KC_DOWN:
-    case platform::KC_LEFT:
-    case platform::KC_RIGHT:
-    case platform::KC_PGUP:
-    case platform::KC_PGDN:
-    case platform::KC_HOME:
-    case platform::KC_END:
-      move_cursor(run, key);
-      return;
-    case platform::KC_INS:
-      function_bar(run);
-      return;
-    case 'S':
-    case 's':
-      select_command(run, false);
-      return;
-    case 'N':
-    case 'n':
-      select_command(run, true);
-      return;
-    case 'U':
-    case 'u':
-      unselect_command(run);
-      return;
-    case 'K':
-    case 'k':
-      mask_command(run);
-      return;
-    case 'G':
-    case 'g':
-      goto_command(run, destination_text);
-      return;
-    case platform::KC_ALT_G:
-      find_and_go(run, run.goto_text);
-      return;
-    case platform::KC_F1 + 2:
-      run.level = LEVEL_CHANGED;
-      return;  // F3
-    case platform::KC_SHIFT_F1 + 2:
-      next_display_mode(run, -1);
-      return;  // Shift-F3
-    case platform::KC_F1 + 3:
-      nested_run(run);
-      return;  // F4
-    case 0x1012:
-      next_display_mode(run, display_mode);
-      return;
-    default:
-      return;
+    }
   }
 }
 

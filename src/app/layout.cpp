@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
+#include "setup/setup_block.h"
 #include "winlib/colour_names.h"
 #include "winlib/window.h"
 
@@ -111,6 +112,7 @@ void change_layout(RunState& run, int kind) {
   }
   redraw_all(run);
   display_mode = kind;
+  setup::setup_block.display_mode = static_cast<std::uint16_t>(kind);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/menus.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
@@ -11,8 +12,10 @@
 #include "filelist/sorting.h"
 #include "platform/drives.h"
 #include "platform/fs_info.h"
+#include "setup/setup_menu.h"
 #include "winlib/colour_names.h"
 #include "winlib/keyboard.h"
+#include "winlib/menu.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -84,6 +87,23 @@ void remember_cursor_name(RunState& run) {
   }
 }
 
+// Hands the key to the menu bar with the list published for the menus' handlers; the key to process
+// comes back (a menu entry's code, or 0 when a handler did the work), and the level becomes what the
+// handlers asked for.
+platform::KeyCode menu_key(RunState& run, platform::KeyCode key) {
+  filelist::FileList& list = *run.list;
+  list.request = 0;
+  list.pending_key = 0;
+  setup::refresh_target = {&list.request, &list.pending_key};
+  key = winlib::menu_bar(&main_menu_bar(), 0, key);
+  setup::refresh_target = {};
+  run.level = list.request;
+  if (list.pending_key != 0) {
+    key = list.pending_key;
+  }
+  return key;
+}
+
 void one_pass(RunState& run) {
   if (run.kind == filelist::KIND_TWO_LISTS && run.other_refresh != 0) {
     refresh_other(run);
@@ -107,8 +127,11 @@ void one_pass(RunState& run) {
   draw_cursor(run, 1);
   remember_cursor_name(run);
   draw_run_figures(run);
-  platform::KeyCode key = winlib::getkey();
-  dispatch(run, key);
+  platform::KeyCode key = menu_key(run, winlib::getkey());
+  key = choose_target(key, list);
+  if (key != platform::KC_NONE) {
+    dispatch(run, key);
+  }
 }
 
 void command_loop(RunState& run) {
@@ -224,6 +247,7 @@ int file_list_run(int kind) {
       std::memcpy(run.second->path, run.first->path, sizeof run.first->path);
     }
   }
+  (void)winlib::menu_bar(&main_menu_bar(), 1, platform::KC_NONE);
   std::string saved_dir;
   (void)platform::current_directory(0, saved_dir);
   command_loop(run);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main screen in a real terminal (tmux, 80 x 25): both lists and the status row appear, the cursor
-# moves, Tab changes lists, Shift-F3 goes through the display modes, Esc and Y quit and the terminal is
-# restored, and the hand-off file names the last directory.
+# The main screen in a real terminal (tmux, 80 x 25): both lists, the menu bar and the status row appear,
+# the cursor moves, Tab changes lists, Shift-F3 goes through the display modes, Alt-F opens the File
+# pulldown and Esc closes it, Esc and Y quit, the terminal is restored, and the hand-off file names the
+# last directory.
 set -euo pipefail
 mv2="$1"
 export LC_ALL=C.UTF-8
@@ -21,6 +22,18 @@ wait_for() {
     sleep 0.1
   done
   echo "timed out waiting for: $1" >&2
+  screen_text >&2
+  exit 1
+}
+
+wait_gone() {
+  for _ in $(seq 100); do
+    if ! screen_text | grep -qF -- "$1"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "still shown: $1" >&2
   screen_text >&2
   exit 1
 }
@@ -47,6 +60,16 @@ tmux_ send-keys -t main S-F3           # list beside the tree
 wait_for ' FILES   :'
 tmux_ send-keys -t main S-F3           # two lists again
 wait_for 'TOTAL :'
+screen_text | head -1 | grep -qF '  File  Directory  Special   Setup' || { echo "no menu bar" >&2; screen_text >&2; exit 1; }
+tmux_ send-keys -t main M-f            # the File pulldown under its title
+wait_for '│ Quit Program      │'
+for entry in 'Attribute' 'Copy with Subdir.' 'Text Search' 'File Mask' 'About MORVANE'; do
+  screen_text | grep -qF "│ $entry" || { echo "File pulldown lacks $entry" >&2; screen_text >&2; exit 1; }
+done
+tmux_ send-keys -t main Escape         # closes the pulldown; the bar keeps the keyboard
+wait_gone 'Quit Program'
+tmux_ send-keys -t main Escape         # leaves the bar
+sleep 0.3
 tmux_ send-keys -t main Escape
 wait_for 'Exit MORVANE ?'
 tmux_ send-keys -t main y
