@@ -11,6 +11,8 @@
 #include "platform/drives.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
+#include "winlib/general_services.h"
+#include "winlib/help.h"
 #include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
@@ -164,7 +166,9 @@ void goto_command(RunState& run, std::string& destination) {
   if ((text.size() >= 2 && text[1] == ':') || text.find('\\') != std::string::npos) {
     char letter = text[0];
     if (letter >= 'A' && letter <= 'Z') {
-      (void)platform::select_drive(letter);
+      int previous = 0;
+      int drives = 0;
+      (void)winlib::drive_ready(letter - 'A' + 1, previous, drives);  // a drive that fails stays unchanged
     }
     (void)platform::change_directory(text);
     run.level = LEVEL_REREAD;
@@ -234,9 +238,12 @@ std::string destination_text;
 
 using Command = void (*)(RunState& run, KeyCode key);
 
+constexpr int NO_TOPIC = -1;  // the command keeps the pass's help topic
+
 struct KeyCommand {
   KeyCode key;
   Command command;
+  int topic;  // help topic set before the command runs
 };
 
 constexpr KeyCode F3 = platform::KC_F1 + 2;
@@ -279,6 +286,9 @@ void views(RunState& run, KeyCode /*key*/) {
 void key_bar(RunState& run, KeyCode /*key*/) {
   function_bar(run);
 }
+void about(RunState& /*run*/, KeyCode /*key*/) {
+  winlib::help_show(ABOUT_TOPIC);
+}
 
 void setup_display_mode(RunState& run, KeyCode /*key*/) {
   display_mode = setup::setup_block.display_mode;
@@ -287,32 +297,33 @@ void setup_display_mode(RunState& run, KeyCode /*key*/) {
 
 // The keys of the list commands built so far; every other key is ignored.
 constexpr KeyCommand KEY_COMMANDS[] = {
-    {platform::KC_ESC, quit},
-    {platform::KC_SPACE, views},
-    {platform::KC_UP, move_cursor},
-    {platform::KC_DOWN, move_cursor},
-    {platform::KC_LEFT, move_cursor},
-    {platform::KC_RIGHT, move_cursor},
-    {platform::KC_PGUP, move_cursor},
-    {platform::KC_PGDN, move_cursor},
-    {platform::KC_HOME, move_cursor},
-    {platform::KC_END, move_cursor},
-    {platform::KC_INS, key_bar},
-    {'S', select},
-    {'s', select},
-    {'N', inverse_select},
-    {'n', inverse_select},
-    {'U', unselect},
-    {'u', unselect},
-    {'K', mask},
-    {'k', mask},
-    {'G', go_to},
-    {'g', go_to},
-    {platform::KC_ALT_G, repeat_go_to},
-    {F3, reread},
-    {SHIFT_F3, cycle_display},
-    {F4, nest},
-    {CMD_DISPLAY_MODE, setup_display_mode},
+    {platform::KC_ESC, quit, 60},
+    {platform::KC_SPACE, views, NO_TOPIC},
+    {platform::KC_UP, move_cursor, NO_TOPIC},
+    {platform::KC_DOWN, move_cursor, NO_TOPIC},
+    {platform::KC_LEFT, move_cursor, NO_TOPIC},
+    {platform::KC_RIGHT, move_cursor, NO_TOPIC},
+    {platform::KC_PGUP, move_cursor, NO_TOPIC},
+    {platform::KC_PGDN, move_cursor, NO_TOPIC},
+    {platform::KC_HOME, move_cursor, NO_TOPIC},
+    {platform::KC_END, move_cursor, NO_TOPIC},
+    {platform::KC_INS, key_bar, NO_TOPIC},
+    {'S', select, 69},
+    {'s', select, 69},
+    {'N', inverse_select, 69},
+    {'n', inverse_select, 69},
+    {'U', unselect, NO_TOPIC},
+    {'u', unselect, NO_TOPIC},
+    {'K', mask, 66},
+    {'k', mask, 66},
+    {'G', go_to, NO_TOPIC},
+    {'g', go_to, NO_TOPIC},
+    {platform::KC_ALT_G, repeat_go_to, NO_TOPIC},
+    {F3, reread, NO_TOPIC},
+    {SHIFT_F3, cycle_display, NO_TOPIC},
+    {F4, nest, NO_TOPIC},
+    {CMD_ABOUT, about, NO_TOPIC},
+    {CMD_DISPLAY_MODE, setup_display_mode, NO_TOPIC},
 };
 
 }  // namespace
@@ -323,6 +334,9 @@ void dispatch(RunState& run, KeyCode key) {
   }
   for (const KeyCommand& entry : KEY_COMMANDS) {
     if (entry.key == key) {
+      if (entry.topic != NO_TOPIC) {
+        winlib::help_topic_set(entry.topic);
+      }
       entry.command(run, key);
       return;
     }

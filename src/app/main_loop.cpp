@@ -14,6 +14,7 @@
 #include "platform/fs_info.h"
 #include "setup/setup_menu.h"
 #include "winlib/colour_names.h"
+#include "winlib/help.h"
 #include "winlib/keyboard.h"
 #include "winlib/menu.h"
 #include "winlib/window.h"
@@ -105,6 +106,7 @@ platform::KeyCode menu_key(RunState& run, platform::KeyCode key) {
 }
 
 void one_pass(RunState& run) {
+  winlib::help_topic_set(0);
   if (run.kind == filelist::KIND_TWO_LISTS && run.other_refresh != 0) {
     refresh_other(run);
   }

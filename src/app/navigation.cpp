@@ -6,6 +6,7 @@
 #include "filelist/file_list_display.h"
 #include "platform/dir_search.h"
 #include "platform/drives.h"
+#include "winlib/general_services.h"
 #include "winlib/message_box.h"
 #include "winlib/window.h"
 
@@ -13,8 +14,6 @@ namespace app {
 namespace {
 
 using filelist::FileList;
-
-constexpr const char* DRIVE_NOT_READY = "Drive not ready";
 
 void toggle_selection(RunState& run, FileList& list) {
   filelist::ListEntry& node = *list.cursor;
@@ -77,9 +76,10 @@ void enter(RunState& run, FileList& list) {
 }
 
 void select_drive_key(RunState& run, platform::KeyCode key) {
-  char letter = static_cast<char>('A' + (key - platform::KC_CTRL_A));
-  if (platform::select_drive(letter) != platform::NO_ERROR) {
-    (void)winlib::msg_box("%s", DRIVE_NOT_READY);
+  int previous = 0;
+  int drives = 0;
+  if (winlib::drive_ready(static_cast<int>(key - platform::KC_CTRL_A) + 1, previous, drives) != 0) {
+    (void)winlib::msg_box("%s", winlib::drive_error_texts[winlib::DRIVE_NOT_READY]);
     return;
   }
   run.level = LEVEL_REREAD;

@@ -16,11 +16,16 @@
 #include "platform/system_info.h"
 #include "platform/terminal.h"
 #include "setup/setup_block.h"
+#include "setup/setup_file.h"
 #include "winlib/colour_names.h"
+#include "winlib/help.h"
 #include "winlib/keyboard.h"
 #include "winlib/keyboard_session.h"
+#include "winlib/library_services.h"
 #include "winlib/memory.h"
+#include "winlib/memory_windows.h"
 #include "winlib/message_box.h"
+#include "winlib/shared_file.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -103,9 +108,8 @@ void write_handoff_file() {
   if (setup_path.empty()) {
     return;
   }
-  platform::Stream file;
-  if (platform::open_stream(beside_setup(setup_path, HANDOFF_NAME), "w", platform::Share::deny_write, file) !=
-      platform::NO_ERROR) {
+  platform::Stream file = winlib::shared_fopen(beside_setup(setup_path, HANDOFF_NAME), "w");
+  if (!file.is_open()) {
     return;
   }
   std::string current;
@@ -115,7 +119,7 @@ void write_handoff_file() {
   // The whole directory is written: a shortened one would send the shell to another place.
   std::fprintf(file.get(), "@%c%c\n", current[0], current[1]);
   std::fprintf(file.get(), "@cd %s\n", current.c_str() + 2);
-  (void)file.close();
+  (void)winlib::shared_fclose(file);
 }
 
 int run_program(int argc, const char* const* argv, const ProgramEnvironment& environment) {
@@ -135,16 +139,22 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
       return 1;
     }
     platform::set_termination_routine(termination_routine);
-    winlib::scr_set_start_hooks(winlib::ScreenStartHooks{winlib::kbd_start, nullptr});
+    winlib::library_services_install();
   } else {
-    winlib::scr_set_start_hooks(winlib::ScreenStartHooks{});
+    // The test's key source stays: no keyboard session, but the error window and the global keys.
+    winlib::scr_set_start_hooks(winlib::ScreenStartHooks{nullptr, winlib::error_window_prebuild});
+    winlib::register_service_keys();
   }
   install_window_services();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
+  (void)winlib::help_install(setup_path);
   display_mode = 3;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
+  setup::set_nest_option_target(&nest_option);
+  (void)setup::setup_load(setup_path);
+  display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
   if (options.nest_option != 0) {
     nest_option = options.nest_option;

@@ -43,6 +43,8 @@ class Harness {
   [[nodiscard]] std::string root() const { return root_; }
   // The folder MORVANE names (host path).
   [[nodiscard]] std::string morvane() const { return morvane_; }
+  // The setup file that every run loads and writes back (host path).
+  [[nodiscard]] std::string setup_file() const { return morvane_ + "/mv2.SET"; }
 
   // The program starts in this directory (default C:\).
   void start_in(const std::string& os2_dir) { start_dir_ = os2_dir; }

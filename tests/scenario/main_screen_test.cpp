@@ -119,7 +119,8 @@ TEST_F(MainScreen, FullAndSizeViewsShowDatesAttributesAndDirectories) {
                 << h.text(2, 4, 63) << h.screen();
             EXPECT_EQ(trim(h.text(2, 5, 62)), "OLD      TXT                     5  01.01.00  09:05  ...A");
           }},
-         {{KC_DOWN}, [&] {
+         {{KC_DOWN},
+          [&] {
             // The cursor marker moves with the cursor and leaves no copy behind.
             EXPECT_EQ(h.text(64, 4, 1), " ");
             EXPECT_NE(h.text(64, 5, 1), " ");
@@ -179,6 +180,15 @@ TEST_F(MainScreen, ReturningToADriveRestoresItsCursorName) {
           }}});
 }
 
+TEST_F(MainScreen, ADriveThatIsNotThereIsReportedAndTheListStays) {
+  h.run({{{KC_CTRL_A + 16},
+          [&] { EXPECT_NE(h.screen().find("Drive not ready"), std::string::npos) << h.screen(); }},
+         {{KC_SPACE}, [&] {
+            EXPECT_EQ(h.screen().find("Drive not ready"), std::string::npos);
+            EXPECT_EQ(trim(h.row(23)), "C:\\*.*");
+          }}});
+}
+
 TEST_F(MainScreen, NestedRunsEndWithoutAQuestionAndStopAt20) {
   std::vector<KeyCode> twenty(20, kF4);
   std::vector<KeyCode> nineteen(19, KC_ESC);
@@ -197,6 +207,15 @@ TEST_F(MainScreen, EscAndYesEndsAndTheHandOffFileNamesTheLastDirectory) {
   text << file.rdbuf();
   EXPECT_EQ(text.str(), "@D:\n@cd \\WORK\\SRC\n");
   EXPECT_TRUE(std::filesystem::is_directory(h.morvane() + "/MORVANE.TRE"));
+}
+
+TEST_F(MainScreen, TheSetupFileGivesTheDisplayModeAndTheHelpFileIsInstalledBesideIt) {
+  setup::SetupBlock block{};
+  block.display_mode = setup::DISPLAY_SINGLE;
+  std::ofstream(h.setup_file(), std::ios::binary).write(reinterpret_cast<const char*>(&block), sizeof block);
+  h.run({{{}, [&] { EXPECT_EQ(h.text(67, 4, 12), "TOTAL  FILES") << h.screen(); }}});
+  EXPECT_TRUE(std::filesystem::exists(h.morvane() + "/mv2.hlp"));
+  EXPECT_EQ(std::filesystem::file_size(h.setup_file()), sizeof block);
 }
 
 TEST_F(MainScreen, MaskKeepsDirectoriesAndDotFilesNeverShowUnderStarDotStar) {
@@ -259,6 +278,7 @@ TEST_F(MainScreen, EverySortModeOrdersTheList) {
   h.stamp("C:\\BIG.AA", 2020, 1, 1, 0, 0);
   h.stamp("C:\\C", 2020, 1, 3, 0, 0);
   for (const Case& c : cases) {
+    std::filesystem::remove(h.setup_file());  // else the mode of the run before is loaded
     setup::setup_block.sort_mode = c.mode;
     h.run({{{}, [&] {
               std::vector<std::string> shown;

@@ -168,6 +168,13 @@ TEST_F(Menus, MenuEntriesActAsTheirKeys) {
        {{KC_ALT_F, 'q', 'y'}, nullptr}}));
 }
 
+TEST_F(Menus, F1ShowsTheHelpOfTheHighlightedEntry) {
+  // Delete chosen once (nothing to delete here) is the entry the pulldown reopens on.
+  h.run({{{KC_ALT_F, 'd'}, nullptr},
+         {{KC_ALT_F, KC_F1}, [&] { EXPECT_NE(h.screen().find("HELP 63"), std::string::npos) << h.screen(); }},
+         {{KC_ESC}, [&] { EXPECT_EQ(pulldown_rows(h, 2, 2).size(), 13U) << "back in the pulldown"; }}});
+}
+
 TEST_F(Menus, CopyAsksActualOrSelectedOnlyWithSelectedFiles) {
   h.file("C:\\A");
   h.file("C:\\B");
