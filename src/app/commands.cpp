@@ -190,7 +190,8 @@ void function_bar(RunState& run) {
   winlib::win_print(1, 1, FUNCTION_BAR_TEXT, winlib::screen_cols - 2, winlib::PRINT_PLAIN);
   for (int i = 0; i < setup::FUNCTION_KEY_COUNT; ++i) {
     const char* label = setup::setup_block.function_keys[i].comment;
-    winlib::win_print(FUNCTION_LABEL_COLUMNS[i], 2, std::string(label, strnlen(label, sizeof label)), 8,
+    winlib::win_print(FUNCTION_LABEL_COLUMNS[i], 2,
+                      std::string(label, strnlen(label, sizeof(setup::FunctionKey::comment))), 8,
                       winlib::PRINT_PLAIN);
   }
   winlib::win_select(caller);

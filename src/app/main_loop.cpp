@@ -229,6 +229,9 @@ void redraw_all(RunState& run) {
 }
 
 int file_list_run(int kind) {
+  if (nest_option == NEST_ON_ALT_F8) {
+    winlib::hook_set_alt_f8([] { (void)file_list_run(display_mode); });
+  }
   RunState run;
   run.kind = kind;
   run.first = filelist::create_file_list(static_cast<std::uint16_t>(kind == 2 ? 1 : kind));

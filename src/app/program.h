@@ -19,7 +19,8 @@ struct ProgramEnvironment {
 // Process-wide settings of the start-up.
 extern std::string setup_path;  // the setup file; its folder holds the tree folder and the hand-off file
 extern int display_mode;        // 0 single list, 1 list and tree, 3 two lists
-extern int nest_option;         // "/MV" value; 99 lets Alt-F8 open a nested run
+extern int nest_option;         // "/MV" value; NEST_ON_ALT_F8 lets Alt-F8 open a nested run
+inline constexpr int NEST_ON_ALT_F8 = 99;
 
 // The one-line title of the start-up screen.
 inline constexpr const char* PROGRAM_TITLE = "MORVANE  File Manager";

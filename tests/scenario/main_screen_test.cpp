@@ -198,6 +198,27 @@ TEST_F(MainScreen, NestedRunsEndWithoutAQuestionAndStopAt20) {
        {{KC_ESC}, [&] { EXPECT_NE(h.screen().find(" Exit MORVANE ? "), std::string::npos) << h.screen(); }}});
 }
 
+TEST_F(MainScreen, AltF8OpensANestedRunOnlyWithMv99) {
+  h.folder("C:\\SUB");
+  struct Case {
+    std::vector<std::string> options;
+    bool nested;
+  };
+  for (const Case& c : {Case{{}, false}, Case{{"/MV99"}, true}}) {
+    h.run({{{KC_ALT_F1 + 7, KC_ENTER}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\SUB\\*.*"); }},
+           {{KC_ESC},
+            [&] {
+              // A nested run ends without a question, and the outer one shows its own directory again.
+              bool asked = h.screen().find(" Exit MORVANE ? ") != std::string::npos;
+              EXPECT_EQ(asked, !c.nested) << h.screen();
+              if (c.nested) {
+                EXPECT_EQ(trim(h.row(23)), "C:\\*.*");
+              }
+            }}},
+          c.options);
+  }
+}
+
 TEST_F(MainScreen, EscAndYesEndsAndTheHandOffFileNamesTheLastDirectory) {
   h.folder("D:\\WORK\\SRC");
   h.start_in("D:\\WORK\\SRC");
@@ -216,6 +237,26 @@ TEST_F(MainScreen, TheSetupFileGivesTheDisplayModeAndTheHelpFileIsInstalledBesid
   h.run({{{}, [&] { EXPECT_EQ(h.text(67, 4, 12), "TOTAL  FILES") << h.screen(); }}});
   EXPECT_TRUE(std::filesystem::exists(h.morvane() + "/mv2.hlp"));
   EXPECT_EQ(std::filesystem::file_size(h.setup_file()), sizeof block);
+}
+
+TEST_F(MainScreen, InsShowsAndHidesTheFunctionKeyBarAndF3ReReads) {
+  setup::SetupBlock block = setup::setup_block;
+  std::snprintf(block.function_keys[0].comment, sizeof block.function_keys[0].comment, "Edit");
+  std::snprintf(block.function_keys[5].comment, sizeof block.function_keys[5].comment, "12345678");
+  std::ofstream(h.setup_file(), std::ios::binary).write(reinterpret_cast<const char*>(&block), sizeof block);
+  h.run({{{KC_INS},
+          [&] {
+            EXPECT_EQ(trim(h.row(24)),
+                      " Function key   :   F5       F6       F7       F8       F9       F10    Insert");
+            EXPECT_EQ(h.text(19, 25, 4), "Edit");
+            EXPECT_EQ(h.text(64, 25, 8), "12345678");
+          }},
+         {{KC_INS},
+          [&] {
+            EXPECT_TRUE(h.row(24).starts_with(" F1=HELP ESC=Quit"));
+            h.file("C:\\NEW");  // made meanwhile: shown after F3
+          }},
+         {{KC_F1 + 2}, [&] { EXPECT_EQ(h.text(2, 4, 3), "NEW"); }}});
 }
 
 TEST_F(MainScreen, MaskKeepsDirectoriesAndDotFilesNeverShowUnderStarDotStar) {
