@@ -1,6 +1,7 @@
 // Cursor movement in a file list: the cursor cell follows the entry, and the page scrolls where needed.
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
+#include "winlib/screen.h"
 
 namespace app {
 namespace {
@@ -107,6 +108,8 @@ void move_cursor(RunState& run, platform::KeyCode key) {
   if (list.cursor == nullptr) {
     return;
   }
+  // Nothing is shown here: the next pass of the loop shows the moved cursor and page at once.
+  winlib::scr_batch_begin(winlib::kBatchApplication);
   draw_cursor(run, 0);
   switch (key) {
     case platform::KC_DOWN:
@@ -132,6 +135,7 @@ void move_cursor(RunState& run, platform::KeyCode key) {
     default:
       break;
   }
+  (void)winlib::scr_batch_end(winlib::kBatchApplication);
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "winlib/help.h"
 #include "winlib/keyboard.h"
 #include "winlib/menu.h"
+#include "winlib/screen.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -121,6 +122,8 @@ void one_pass(RunState& run) {
     (void)filelist::resort(list.head_ref);
     run.level = LEVEL_REDRAW;
   }
+  // The page, the cursor and the figures change the screen once.
+  winlib::scr_batch_begin(winlib::kBatchApplication);
   if (run.level == LEVEL_REDRAW) {
     draw_list_page(run, list);
   }
@@ -129,6 +132,9 @@ void one_pass(RunState& run) {
   draw_cursor(run, 1);
   remember_cursor_name(run);
   draw_run_figures(run);
+  if (winlib::scr_batch_end(winlib::kBatchApplication) == winlib::kBatchNone) {
+    winlib::scr_show_all();
+  }
   platform::KeyCode key = menu_key(run, winlib::getkey());
   key = choose_target(key, list);
   if (key != platform::KC_NONE) {

@@ -26,11 +26,13 @@ struct MarkText {
   const char* full;
 };
 constexpr MarkText MARK_TEXTS[] = {
-    {MARK_OLDER, 'O', " OLD"},    {MARK_NEWER, 'N', " NEW"},   {MARK_MISSING, '-', " ---"},
-    {MARK_SMALLER, '<', " <<<"},  {MARK_LARGER, '>', " >>>"},
+    {MARK_OLDER, 'O', " OLD"},   {MARK_NEWER, 'N', " NEW"},  {MARK_MISSING, '-', " ---"},
+    {MARK_SMALLER, '<', " <<<"}, {MARK_LARGER, '>', " >>>"},
 };
 
-bool is_directory(const EntryInfo& info) { return (info.attr & platform::FILE_DIRECTORY) != 0; }
+bool is_directory(const EntryInfo& info) {
+  return (info.attr & platform::FILE_DIRECTORY) != 0;
+}
 
 char brief_marker(std::uint16_t mark) {
   for (const MarkText& m : MARK_TEXTS) {
@@ -112,8 +114,8 @@ std::string full_details(const ListEntry& node, const FileList& list) {
   int minutes = (info.time >> 5) & 0x3F;
   char stamp[48];
   std::snprintf(stamp, sizeof stamp,
-                list.kind == KIND_SINGLE ? "  %02d.%02d.%02d  %02d:%02d  " : " %02d.%02d.%02d %02d:%02d ", day,
-                month, year, hours, minutes);
+                list.kind == KIND_SINGLE ? "  %02d.%02d.%02d  %02d:%02d  " : " %02d.%02d.%02d %02d:%02d ",
+                day, month, year, hours, minutes);
   std::string text = size_text(node) + stamp;
   text += (info.attr & platform::FILE_HIDDEN) != 0 ? 'H' : '.';
   text += (info.attr & platform::FILE_SYSTEM) != 0 ? 'S' : '.';
@@ -231,6 +233,8 @@ void draw_page(const ListEntry* first, int x, int y, const FileList& list) {
   }
   winlib::Window* caller = winlib::current_window;
   winlib::current_window = win;
+  // Inside a caller's batch the caller shows the screen once at its end.
+  bool own_batch = winlib::scr_batch_level() == winlib::kBatchNone;
   winlib::scr_batch_begin(winlib::kBatchApplication);
   int width = list.win_width;
   int w = list.col_width_draw;
@@ -257,8 +261,10 @@ void draw_page(const ListEntry* first, int x, int y, const FileList& list) {
     }
     ++y;
   }
-  winlib::scr_batch_end(winlib::kBatchApplication);
-  winlib::win_show(win);
+  if (own_batch) {
+    winlib::scr_batch_end(winlib::kBatchApplication);
+    winlib::win_show(win);
+  }
   winlib::current_window = caller;
 }
 

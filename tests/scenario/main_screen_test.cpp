@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "platform/headless_video.h"
 #include "platform/test_identity.h"
 #include "setup/setup_block.h"
 
@@ -148,6 +149,23 @@ TEST_F(MainScreen, BackspaceAndDotDotReturnToTheDirectoryLeft) {
             EXPECT_EQ(trim(h.row(23)), "C:\\A\\*.*");
             EXPECT_EQ(cursor_text(h), "B +");
           }}});
+}
+
+TEST_F(MainScreen, PageDownInALongListChangesTheScreenOncePerKey) {
+  for (int i = 0; i < 1000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "C:\\F%04d", i);
+    h.file(name);
+  }
+  int before = 0;
+  std::vector<Step> steps = {{{}, [&] { before = platform::headless_show_count(); }}};
+  for (KeyCode key : {KC_PGDN, KC_PGDN, KC_PGUP, KC_DOWN}) {
+    steps.push_back({{key}, [&] {
+                       EXPECT_EQ(platform::headless_show_count() - before, 1) << h.screen();
+                       before = platform::headless_show_count();
+                     }});
+  }
+  h.run(steps);
 }
 
 TEST_F(MainScreen, DownAtTheLastCellScrollsByOne) {
