@@ -115,6 +115,8 @@ void switch_list(RunState& run) {
   FileList& from = *run.list;
   draw_cursor(run, 0);
   winlib::win_set_frame(from.window, 0x12);
+  // The new frame covers the figures' separator and label; they are drawn again in its line style.
+  filelist::draw_figures(from, from.cursor, nullptr);
   run.list = run.list == run.first.get() ? run.second.get() : run.first.get();
   FileList& to = *run.list;
   (void)platform::select_drive(to.path[0]);

@@ -88,6 +88,15 @@ TEST_F(MainScreen, TwoListsAndListWithTreeLayouts) {
             EXPECT_EQ(h.text(41, 3, 1), "┌");
             EXPECT_EQ(h.text(2, 19, 9), "TOTAL :  ");
           }},
+         {{KC_TAB},
+          [&] {  // the keyboard moves to the second list; each frame keeps its own lines
+            EXPECT_EQ(h.text(1, 3, 1), "┌");
+            EXPECT_EQ(h.text(41, 3, 1), "╔");
+            EXPECT_EQ(h.text(1, 18, 3), "├──");
+            EXPECT_EQ(h.text(41, 18, 3), "╠══");
+            EXPECT_EQ(h.text(21, 22, 7), "LABEL :");
+          }},
+         {{KC_TAB}, [&] { EXPECT_EQ(h.text(1, 18, 3), "╠══"); }},
          {{kShiftF3, kShiftF3}, [&] {  // two lists, single, list beside the tree
             EXPECT_EQ(h.text(50, 3, 1), "╗");
             EXPECT_EQ(h.text(2, 19, 10), " FILES   :");
