@@ -9,6 +9,7 @@
 #include "filelist/test_chain.h"
 #include "platform/drives.h"
 #include "platform/test_folder.h"
+#include "platform/test_identity.h"
 
 namespace filelist {
 namespace {
@@ -79,16 +80,27 @@ TEST_F(HostReadDirectory, SizesAbove4GiBAndRefresh) {
 
 TEST_F(HostReadDirectory, UnreadableFolderLeavesThePlaceholder) {
   folder.folder("Sub/Locked");
-  std::filesystem::permissions(folder.host("Sub/Locked"),
-                               std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
-  std::error_code error;
-  std::filesystem::directory_iterator probe(folder.host("Sub/Locked"), error);
-  if (!error) {
-    GTEST_SKIP() << "this user reads folders without read permission";
+  // It can be entered but not searched.
+  std::filesystem::permissions(folder.host("Sub/Locked"), std::filesystem::perms::owner_exec);
+  auto check = [&] {
+    EXPECT_EQ(read_in("C:\\Sub\\Locked"), std::vector<std::string>{".."});
+    EXPECT_EQ((*list->head_ref)->mark, MARK_PLACEHOLDER);
+    EXPECT_EQ(list->count, 0);
+  };
+  if (!platform::testing::is_superuser()) {
+    check();
+    return;
   }
-  EXPECT_EQ(read_in("C:\\Sub\\Locked"), std::vector<std::string>{".."});
-  EXPECT_EQ((*list->head_ref)->mark, MARK_PLACEHOLDER);
-  EXPECT_EQ(list->count, 0);
+  // A superuser reads every folder: the check runs in a child that has given up those rights.
+  EXPECT_EXIT(
+      {
+        if (!platform::testing::become_nobody(folder.root())) {
+          std::_Exit(2);
+        }
+        check();
+        std::_Exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
