@@ -11,7 +11,7 @@ struct Label {
   int row;
   const char* text;
 };
-constexpr Label PANEL_LABELS[] = {{1, "TOTAL  FILES"}, {4, " TOTAL  SIZE"}, {7, "SELECT FILES"},
+constexpr Label PANEL_LABELS[] = {{1, "TOTAL  FILES"},  {4, " TOTAL  SIZE"}, {7, "SELECT FILES"},
                                   {10, "SELECT  SIZE"}, {13, "  FILESIZE"},  {16, "  DISKFREE"}};
 constexpr int PANEL_SEPARATORS[] = {3, 6, 9, 12, 15};
 

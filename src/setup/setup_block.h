@@ -7,9 +7,9 @@
 namespace setup {
 
 inline constexpr int SETUP_FILE_SIZE = 1158;  // bytes in the setup file
-inline constexpr int COLOUR_BYTES = 23;        // 22 colour slots and one spare byte
-inline constexpr int COMMAND_FIELD = 81;       // an 80-character command line and its zero
-inline constexpr int FUNCTION_KEY_COUNT = 6;   // F5 .. F10
+inline constexpr int COLOUR_BYTES = 23;       // 22 colour slots and one spare byte
+inline constexpr int COMMAND_FIELD = 81;      // an 80-character command line and its zero
+inline constexpr int FUNCTION_KEY_COUNT = 6;  // F5 .. F10
 
 // Sort modes of the file lists.
 inline constexpr std::uint16_t SORT_ALPHABETIC = 0;
