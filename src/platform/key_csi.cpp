@@ -246,16 +246,6 @@ Parsed interpret_csi(std::string_view parameters, bool intermediates, char final
   return lettered(kCsiLetterKeys, final, length, modifier_bits(modifier));
 }
 
-bool is_parameter(unsigned char c) {
-  return c >= 0x30 && c <= 0x3F;
-}
-bool is_intermediate(unsigned char c) {
-  return c >= 0x20 && c <= 0x2F;
-}
-bool is_final(unsigned char c) {
-  return c >= 0x40 && c <= 0x7E;
-}
-
 }  // namespace
 
 Parsed parse_csi(std::string_view bytes, std::size_t start, bool flush) {

@@ -6,19 +6,10 @@
 #include "platform/key_parse.h"
 
 namespace platform {
-namespace {
 
-bool is_parameter(unsigned char c) {
-  return c >= 0x30 && c <= 0x3F;
-}
-bool is_intermediate(unsigned char c) {
-  return c >= 0x20 && c <= 0x2F;
-}
-bool is_final(unsigned char c) {
-  return c >= 0x40 && c <= 0x7E;
-}
-
-}  // namespace
+using key_parse::is_final;
+using key_parse::is_intermediate;
+using key_parse::is_parameter;
 
 KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options)) {}
 

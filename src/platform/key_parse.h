@@ -27,6 +27,17 @@ struct Parsed {
   int value = 0;
 };
 
+// The byte classes of a control sequence: parameters, intermediates and the final byte.
+inline bool is_parameter(unsigned char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+inline bool is_intermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+inline bool is_final(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+
 // The first key of `bytes` (not empty). With `flush` set no more bytes will come for now: an
 // incomplete sequence is resolved instead of reported as Incomplete.
 Parsed parse_key(std::string_view bytes, const KeyDecoderOptions& options, bool flush);

@@ -3,36 +3,10 @@
 # appear on the alternate screen, and after the demo ends the shell's screen and terminal modes are back.
 set -euo pipefail
 mv2="$1"
-export LC_ALL=C.UTF-8
-socket="mv2-demo-$$"
-tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+session=demo
+. "$(dirname "$0")/lib.sh"
 
-screen_text() { tmux_ capture-pane -p -t demo; }
-
-# Waits up to 10 s for a text to appear on the screen.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen_text | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >&2
-  screen_text >&2
-  exit 1
-}
-
-expect_screen() {
-  if ! screen_text | grep -qF -- "$1"; then
-    echo "missing on screen: $1" >&2
-    screen_text >&2
-    exit 1
-  fi
-}
-
-tmux_ new-session -d -s demo -x 80 -y 25 "env PS1='READY\$ ' bash --norc --noprofile"
-wait_for 'READY$'
+start_shell
 tmux_ send-keys -t demo "clear; echo before-demo; '$mv2' --demo; echo after-demo rc=\$?" Enter
 wait_for 'Esc Esc or F10 quits'
 expect_screen '█┌─────────────────────────────── Window demo ───'

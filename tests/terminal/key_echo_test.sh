@@ -3,25 +3,8 @@
 # that only decode from the xterm modifier forms, and ends on Esc pressed twice.
 set -euo pipefail
 mv2="$1"
-export LC_ALL=C.UTF-8
-socket="mv2-keys-$$"
-tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
-
-screen_text() { tmux_ capture-pane -p -t keys; }
-
-# Waits up to 10 s for a text to appear on the screen.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen_text | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >&2
-  screen_text >&2
-  exit 1
-}
+session=keys
+. "$(dirname "$0")/lib.sh"
 
 # Sends raw bytes (an escape sequence) as they are, then waits for the code they decode to.
 expect_key() {
@@ -30,8 +13,7 @@ expect_key() {
   wait_for "Key $code"
 }
 
-tmux_ new-session -d -s keys -x 80 -y 25 "env PS1='READY\$ ' bash --norc --noprofile"
-wait_for 'READY$'
+start_shell
 tmux_ send-keys -t keys "clear; '$mv2' --demo; echo after-demo rc=\$?" Enter
 wait_for 'Esc Esc or F10 quits'
 screen_text | grep -qF '┌──' || { echo "no box-drawing frame on the screen" >&2; screen_text >&2; exit 1; }

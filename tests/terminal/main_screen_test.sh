@@ -5,41 +5,14 @@
 # last directory.
 set -euo pipefail
 mv2="$1"
-export LC_ALL=C.UTF-8
-socket="mv2-main-$$"
+session=main
+. "$(dirname "$0")/lib.sh"
 work="$(mktemp -d)"
-tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+extra_cleanup='rm -rf "$work"'
 mkdir -p "$work/c/UTIL" "$work/d" "$work/cfg"
 for name in alpha.txt beta.txt prog.exe; do echo data > "$work/c/$name"; done
 
-screen_text() { tmux_ capture-pane -p -t main; }
-wait_for() {
-  for _ in $(seq 100); do
-    if screen_text | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >&2
-  screen_text >&2
-  exit 1
-}
-
-wait_gone() {
-  for _ in $(seq 100); do
-    if ! screen_text | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "still shown: $1" >&2
-  screen_text >&2
-  exit 1
-}
-
-tmux_ new-session -d -s main -x 80 -y 25 "env PS1='READY\$ ' bash --norc --noprofile"
-wait_for 'READY$'
+start_shell
 tmux_ send-keys -t main "cd '$work/c'; export MORVANE='$work/cfg' MORVANE_DRIVES='C=$work/c;D=$work/d;E=$work/cfg'; clear; '$mv2'; echo after-mv2 rc=\$?" Enter
 wait_for 'C:\*.*'
 wait_for 'MORVANE  File Manager'
