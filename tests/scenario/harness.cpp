@@ -16,6 +16,11 @@
 namespace scenario {
 namespace fs = std::filesystem;
 
+std::string trim(const std::string& text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
 std::vector<KeyCode> text_keys(const std::string& text) {
   std::vector<KeyCode> result;
   for (unsigned char c : text) {

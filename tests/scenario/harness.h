@@ -20,6 +20,8 @@ struct Step {
   std::function<void()> check;
 };
 
+// The text without its trailing blanks.
+[[nodiscard]] std::string trim(const std::string& text);
 // Keys for a typed text.
 [[nodiscard]] std::vector<KeyCode> text_keys(const std::string& text);
 // Keys joined: keys({KC_DOWN}, text_keys("abc"), {KC_ENTER}).

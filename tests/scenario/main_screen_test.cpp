@@ -43,11 +43,6 @@ std::string cursor_text(const Harness& h, int last_row = 22) {
   return "";
 }
 
-std::string trim(const std::string& text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
-
 class MainScreen : public ::testing::Test {
  protected:
   void SetUp() override { setup::setup_block = {}; }

@@ -13,11 +13,6 @@ namespace {
 
 using namespace platform;
 
-std::string trim(const std::string& text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
-
 // The interior texts of a pulldown whose frame's top-left corner is at (col, row), up to its bottom.
 std::vector<std::string> pulldown_rows(const Harness& h, int col, int row) {
   std::vector<std::string> rows;
