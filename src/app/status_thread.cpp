@@ -84,6 +84,7 @@ void write_status(const std::string& text) {
 
 void status_loop() {
   platform::block_async_signals();
+  platform::lower_thread_priority(20);  // below the main thread, which does all interactive work
   while (!status_stop.load()) {
     status_pass(status_time_now());
     std::unique_lock lock(sleep_lock);

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -112,6 +114,16 @@ void block_async_signals() {
     sigaddset(&set, signal_number);
   }
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void lower_thread_priority(int steps) {
+  // On Linux the nice value belongs to the thread: PRIO_PROCESS with a thread id changes only it.
+  auto thread_id = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  int current = ::getpriority(PRIO_PROCESS, thread_id);
+  if (errno == 0) {
+    (void)::setpriority(PRIO_PROCESS, thread_id, current + steps);
+  }
 }
 
 }  // namespace platform

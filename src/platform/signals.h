@@ -29,4 +29,8 @@ void signals_restore();
 // thread, so that they are delivered to the main thread. Helper threads call it first.
 void block_async_signals();
 
+// Lowers the calling thread's scheduling priority by `steps` nice levels (a background helper thread
+// keeps out of the main thread's way). Nothing happens when the system refuses.
+void lower_thread_priority(int steps);
+
 }  // namespace platform
