@@ -35,8 +35,10 @@ struct FunctionKey {
 };
 
 #pragma pack(push, 1)
-// Words are 16-bit little-endian in the file; this record is used on little-endian hosts only.
-struct SetupBlock {
+// Words are 16-bit little-endian in the file; this record is used on little-endian hosts only. The
+// record is word-aligned so that the words at even offsets are aligned; the three at odd offsets
+// (loaded and two reserved words) are only ever read and written by value.
+struct alignas(2) SetupBlock {
   std::uint8_t colours[COLOUR_BYTES];
   std::uint16_t loaded;  // 1 after every load
   std::uint16_t reserved_25;

@@ -111,7 +111,8 @@ TEST_F(SetupFileTest, ShortFileChangesOnlyTheFieldsItCovers) {
   write_file(bytes);
   setup_load("C:\\mv2.SET");
   EXPECT_STREQ(setup_block.editor, "vi %");
-  EXPECT_EQ(setup_block.reserved_25, 7);
+  std::uint16_t reserved = setup_block.reserved_25;  // a word at an odd offset: read by value
+  EXPECT_EQ(reserved, 7);
   EXPECT_STREQ(setup_block.view, "less %");
   EXPECT_EQ(setup_block.sort_mode, SORT_DATE);
   EXPECT_EQ(setup_block.display_mode, DISPLAY_TWO_LISTS);
