@@ -16,7 +16,7 @@ namespace filelist {
 namespace {
 
 using testing::Chain;
-using testing::EntrySpec;
+using testing::EntryFacts;
 using testing::names_of;
 using testing::ScopedSettings;
 
@@ -24,28 +24,28 @@ constexpr std::uint16_t kModes[] = {0, 1, 2, 3, 4, 8, 6};
 
 // An entry of the reference lists, with the position in which it was found.
 struct Item {
-  EntrySpec spec;
+  EntryFacts facts;
   int id;
 };
 
 bool has_ext(const Item& item) {
-  return item.spec.name.find('.') != std::string::npos;
+  return item.facts.name.find('.') != std::string::npos;
 }
 std::string ext(const Item& item) {
-  return item.spec.name.substr(item.spec.name.rfind('.'));
+  return item.facts.name.substr(item.facts.name.rfind('.'));
 }
 std::uint32_t stamp(const Item& item) {
-  return (std::uint32_t{item.spec.date} << 16) | item.spec.time;
+  return (std::uint32_t{item.facts.date} << 16) | item.facts.time;
 }
 
 // Reading inserts the new entry before the first existing one for which the rule puts the new one first.
 bool insert_puts_first(std::uint16_t mode, const Item& added, const Item& existing) {
-  const std::string& a = added.spec.name;
-  const std::string& e = existing.spec.name;
-  if (added.spec.dir) {
-    return !existing.spec.dir || e > a;
+  const std::string& a = added.facts.name;
+  const std::string& e = existing.facts.name;
+  if (added.facts.dir) {
+    return !existing.facts.dir || e > a;
   }
-  if (existing.spec.dir) {
+  if (existing.facts.dir) {
     return false;
   }
   switch (mode) {
@@ -53,7 +53,7 @@ bool insert_puts_first(std::uint16_t mode, const Item& added, const Item& existi
     case 4:
       return e > a;
     case 1:
-      return existing.spec.size < added.spec.size || (existing.spec.size == added.spec.size && e > a);
+      return existing.facts.size < added.facts.size || (existing.facts.size == added.facts.size && e > a);
     case 2:
       return stamp(existing) < stamp(added) || (stamp(existing) == stamp(added) && e > a);
     case 3:
@@ -87,15 +87,15 @@ std::vector<int> reference_read_order(std::uint16_t mode, const std::vector<Item
 
 // A re-sort pass swaps N with its predecessor P when N must come first.
 bool pass_swaps(std::uint16_t mode, const Item& n, const Item& p) {
-  if (n.spec.dir != p.spec.dir) {
-    return n.spec.dir;
+  if (n.facts.dir != p.facts.dir) {
+    return n.facts.dir;
   }
-  const bool by_name = n.spec.name < p.spec.name;
+  const bool by_name = n.facts.name < p.facts.name;
   switch (mode) {
     case 0:
       return by_name;
     case 1:
-      return p.spec.size < n.spec.size || (p.spec.size == n.spec.size && by_name);
+      return p.facts.size < n.facts.size || (p.facts.size == n.facts.size && by_name);
     case 2:
       return stamp(p) < stamp(n) || (stamp(p) == stamp(n) && by_name);
     case 3:
@@ -104,7 +104,7 @@ bool pass_swaps(std::uint16_t mode, const Item& n, const Item& p) {
       }
       return has_ext(n) && !has_ext(p);
     case 4:
-      return p.spec.mark < n.spec.mark || (p.spec.mark == n.spec.mark && by_name);
+      return p.facts.mark < n.facts.mark || (p.facts.mark == n.facts.mark && by_name);
     default:
       return false;
   }
@@ -138,17 +138,17 @@ std::vector<Item> random_items(std::mt19937& random, int count) {
   };
   std::vector<Item> items;
   for (int id = 0; id < count; ++id) {
-    EntrySpec spec;
-    spec.name = std::string(kStems[pick(6)]) + kExts[pick(7)];
-    if (spec.name.empty()) {
-      spec.name = "z";
+    EntryFacts facts;
+    facts.name = std::string(kStems[pick(6)]) + kExts[pick(7)];
+    if (facts.name.empty()) {
+      facts.name = "z";
     }
-    spec.dir = pick(4) == 0;
-    spec.size = kSizes[pick(4)];
-    spec.date = static_cast<std::uint16_t>(0x2800 + pick(2));
-    spec.time = static_cast<std::uint16_t>(pick(2) * 0x0800);
-    spec.mark = kMarks[pick(4)];
-    items.push_back({spec, id});
+    facts.dir = pick(4) == 0;
+    facts.size = kSizes[pick(4)];
+    facts.date = static_cast<std::uint16_t>(0x2800 + pick(2));
+    facts.time = static_cast<std::uint16_t>(pick(2) * 0x0800);
+    facts.mark = kMarks[pick(4)];
+    items.push_back({facts, id});
   }
   return items;
 }
@@ -173,7 +173,7 @@ TEST(EntryOrder, ReadingMatchesOneByOneInsertionInEveryMode) {
       Chain gathered;
       std::map<const EntryInfo*, int> gathered_ids;
       for (const Item& item : items) {
-        gathered_ids[gathered.append(item.spec)->info] = item.id;
+        gathered_ids[gathered.append(item.facts)->info] = item.id;
       }
       arrange_as_read(&gathered.head, mode);
       ASSERT_EQ(ids_of(gathered.head, gathered_ids), expected) << "mode " << mode;
@@ -184,14 +184,14 @@ TEST(EntryOrder, ReadingMatchesOneByOneInsertionInEveryMode) {
       for (const Item& item : items) {
         ListEntry* node = nullptr;
         if (inserted.head == nullptr) {
-          node = inserted.append(item.spec);
+          node = inserted.append(item.facts);
         } else {
-          std::string name = item.spec.name;
-          const EntryInfo key{item.spec.dir ? platform::FILE_DIRECTORY : platform::FILE_ARCHIVE,
-                              item.spec.time, item.spec.date, item.spec.size, name.data()};
+          std::string name = item.facts.name;
+          const EntryInfo key{item.facts.dir ? platform::FILE_DIRECTORY : platform::FILE_ARCHIVE,
+                              item.facts.time, item.facts.date, item.facts.size, name.data()};
           node = insert_entry(inserted.head, key);
           ASSERT_NE(node, nullptr);
-          Chain::fill(*node, item.spec);
+          Chain::fill(*node, item.facts);
           if (node->prev == nullptr) {
             inserted.head = node;
           }
@@ -213,7 +213,7 @@ TEST(EntryOrder, ResortMatchesRepeatedPassesAndKeepsNodesInPlace) {
       std::map<const EntryInfo*, int> ids;
       std::vector<const ListEntry*> nodes;
       for (const Item& item : items) {
-        ListEntry* node = chain.append(item.spec);
+        ListEntry* node = chain.append(item.facts);
         ids[node->info] = item.id;
         nodes.push_back(node);
       }
@@ -249,14 +249,14 @@ TEST(EntryOrder, ResortMovesContentsSoTheCursorNodeShowsAnotherEntry) {
 
 struct OrderCase {
   std::uint16_t mode;
-  std::vector<EntrySpec> found;
+  std::vector<EntryFacts> found;
   std::vector<std::string> read;    // after reading in found order
   std::vector<std::string> resort;  // after re-sorting the found order
 };
 
 TEST(EntryOrder, DescribedOrders) {
-  const EntrySpec dir_z{"z", true};
-  const EntrySpec dir_m{"m", true};
+  const EntryFacts dir_z{"z", true};
+  const EntryFacts dir_m{"m", true};
   const OrderCase cases[] = {
       {1,
        {{"b.txt", false, 100}, dir_z, {"big.dat", false, 5000}, {"a.txt", false, 100}, dir_m},

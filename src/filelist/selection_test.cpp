@@ -12,10 +12,10 @@ namespace filelist {
 namespace {
 
 using testing::Chain;
-using testing::EntrySpec;
+using testing::EntryFacts;
 
 // "..", a directory, three files and a placeholder that must never be selected or counted.
-std::vector<EntrySpec> sample() {
+std::vector<EntryFacts> sample() {
   return {{"..", true},        {"docs.txt", true},        {"a.txt", false, 10},
           {"b.c", false, 200}, {".profile", false, 3000}, {"gone", false, 7, 0, 0, MARK_PLACEHOLDER}};
 }

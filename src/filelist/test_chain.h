@@ -13,7 +13,7 @@
 namespace filelist::testing {
 
 // One entry of a test chain.
-struct EntrySpec {
+struct EntryFacts {
   std::string name;
   bool dir = false;
   std::int64_t size = 0;
@@ -26,18 +26,18 @@ struct EntrySpec {
 class Chain {
  public:
   Chain() = default;
-  explicit Chain(const std::vector<EntrySpec>& specs) {
-    for (const EntrySpec& spec : specs) {
-      append(spec);
+  explicit Chain(const std::vector<EntryFacts>& facts_list) {
+    for (const EntryFacts& facts : facts_list) {
+      append(facts);
     }
   }
   ~Chain() { free_chain(&head); }
   Chain(const Chain&) = delete;
   Chain& operator=(const Chain&) = delete;
 
-  ListEntry* append(const EntrySpec& spec) {
+  ListEntry* append(const EntryFacts& facts) {
     ListEntry* node = new_entry();
-    fill(*node, spec);
+    fill(*node, facts);
     node->prev = last_entry(head);
     if (node->prev != nullptr) {
       node->prev->next = node;
@@ -47,13 +47,13 @@ class Chain {
     return node;
   }
 
-  static void fill(ListEntry& node, const EntrySpec& spec) {
-    (void)set_entry_name(*node.info, spec.name.data(), spec.name.size());
-    node.info->attr = spec.dir ? platform::FILE_DIRECTORY : platform::FILE_ARCHIVE;
-    node.info->size = spec.size;
-    node.info->date = spec.date;
-    node.info->time = spec.time;
-    node.mark = spec.mark;
+  static void fill(ListEntry& node, const EntryFacts& facts) {
+    (void)set_entry_name(*node.info, facts.name.data(), facts.name.size());
+    node.info->attr = facts.dir ? platform::FILE_DIRECTORY : platform::FILE_ARCHIVE;
+    node.info->size = facts.size;
+    node.info->date = facts.date;
+    node.info->time = facts.time;
+    node.mark = facts.mark;
   }
 
   [[nodiscard]] ListEntry* at(int index) const {

@@ -66,13 +66,13 @@ bool DriveTable::add(char letter, std::string_view host_dir, std::string_view la
   return true;
 }
 
-DriveTable DriveTable::from_spec(std::string_view spec, std::string_view cwd) {
+DriveTable DriveTable::from_setting(std::string_view setting, std::string_view cwd) {
   DriveTable table;
   table.host_cwd_ = cwd;
-  while (!spec.empty()) {
-    std::size_t end = spec.find(';');
-    std::string_view entry = spec.substr(0, end);
-    spec = end == std::string_view::npos ? std::string_view() : spec.substr(end + 1);
+  while (!setting.empty()) {
+    std::size_t end = setting.find(';');
+    std::string_view entry = setting.substr(0, end);
+    setting = end == std::string_view::npos ? std::string_view() : setting.substr(end + 1);
     if (entry.size() < 3 || entry[1] != '=') {
       continue;
     }
@@ -242,10 +242,10 @@ std::mutex table_mutex;
 std::optional<DriveTable> table;
 
 // A table from a MORVANE_DRIVES text, or the defaults when it gives no drive.
-DriveTable load_table(std::string_view spec) {
+DriveTable load_table(std::string_view setting) {
   std::string cwd = host_cwd();
-  if (!spec.empty()) {
-    DriveTable drives = DriveTable::from_spec(spec, cwd);
+  if (!setting.empty()) {
+    DriveTable drives = DriveTable::from_setting(setting, cwd);
     if (drives.count() > 0) {
       return drives;
     }
@@ -257,8 +257,8 @@ DriveTable load_table(std::string_view spec) {
 // The process-wide table; the caller holds table_mutex.
 DriveTable& locked_table() {
   if (!table) {
-    const char* spec = std::getenv("MORVANE_DRIVES");
-    table = load_table(spec != nullptr ? spec : "");
+    const char* setting = std::getenv("MORVANE_DRIVES");
+    table = load_table(setting != nullptr ? setting : "");
   }
   return *table;
 }
@@ -278,9 +278,9 @@ void follow_current_directory(const DriveTable& drives) {
 
 }  // namespace
 
-void drives_configure(std::string_view spec) {
+void drives_configure(std::string_view setting) {
   std::lock_guard lock(table_mutex);
-  table = load_table(spec);
+  table = load_table(setting);
 }
 
 Result host_path(std::string_view os2_path, std::string& host) {

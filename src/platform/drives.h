@@ -28,7 +28,7 @@ class DriveTable {
   // Builds the table from "C=/home/ann;D=/srv/data=DATA;Z=/" (letters in either case; a relative host
   // folder is taken from `host_cwd`). Unusable entries are skipped. The current drive and directory
   // are then taken from `host_cwd`.
-  [[nodiscard]] static DriveTable from_spec(std::string_view spec, std::string_view host_cwd);
+  [[nodiscard]] static DriveTable from_setting(std::string_view setting, std::string_view host_cwd);
   // The default table: C: is `home` ("/" when empty), Z: is "/".
   [[nodiscard]] static DriveTable with_home(std::string_view home, std::string_view host_cwd);
 
@@ -67,9 +67,9 @@ class DriveTable {
 // The process-wide table. It is read from MORVANE_DRIVES (or the defaults) on first use; every
 // service below is safe to call from any thread.
 
-// Replaces the process-wide table with one built from `spec` (as MORVANE_DRIVES; empty means the
+// Replaces the process-wide table with one built from `setting` (as MORVANE_DRIVES; empty means the
 // defaults) and the process's working directory. Used at start and by tests.
-void drives_configure(std::string_view spec);
+void drives_configure(std::string_view setting);
 
 [[nodiscard]] Result host_path(std::string_view os2_path, std::string& host);
 [[nodiscard]] Result os2_path_of_host(std::string_view host, std::string& os2_path);

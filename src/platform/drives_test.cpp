@@ -11,7 +11,7 @@ namespace {
 const char* kSpec = "C=/home/ann;d=/home/ann/data=DATA;E=relative;Z=/";
 
 TEST(DriveTable, ReadsTheSpecification) {
-  DriveTable table = DriveTable::from_spec(kSpec + std::string(";bad;7=/x;F="), "/work");
+  DriveTable table = DriveTable::from_setting(kSpec + std::string(";bad;7=/x;F="), "/work");
   EXPECT_EQ(table.count(), 4);
   EXPECT_EQ(table.map(), (1U << 2) | (1U << 3) | (1U << 4) | (1U << 25));
   EXPECT_EQ(table.find('D')->label, "DATA");
@@ -21,7 +21,7 @@ TEST(DriveTable, ReadsTheSpecification) {
 }
 
 TEST(DriveTable, TranslatesBothWaysUnderTheLongestPrefix) {
-  DriveTable table = DriveTable::from_spec(kSpec, "/");
+  DriveTable table = DriveTable::from_setting(kSpec, "/");
   const struct {
     const char* host;
     const char* os2;
@@ -48,7 +48,7 @@ TEST(DriveTable, TranslatesBothWaysUnderTheLongestPrefix) {
 }
 
 TEST(DriveTable, HostPathsOutsideEveryDriveAreMissing) {
-  DriveTable table = DriveTable::from_spec("C=/home/ann", "/");
+  DriveTable table = DriveTable::from_setting("C=/home/ann", "/");
   std::string os2;
   EXPECT_EQ(table.from_host("/etc/passwd", os2), ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(table.from_host("/home/ann/a\\b", os2), ERROR_INVALID_NAME);
@@ -56,7 +56,7 @@ TEST(DriveTable, HostPathsOutsideEveryDriveAreMissing) {
 }
 
 TEST(DriveTable, KeepsACurrentDirectoryPerDrive) {
-  DriveTable table = DriveTable::from_spec(kSpec, "/home/ann/data/reports");
+  DriveTable table = DriveTable::from_setting(kSpec, "/home/ann/data/reports");
   EXPECT_EQ(table.current(), 'D');
   EXPECT_EQ(table.current_dir(0), "D:\\reports");
   EXPECT_EQ(table.current_dir('C'), "C:\\");  // other drives start at their root
@@ -70,7 +70,7 @@ TEST(DriveTable, KeepsACurrentDirectoryPerDrive) {
   EXPECT_EQ(table.select('Q'), ERROR_INVALID_DRIVE);
   EXPECT_EQ(table.current(), 'C');
   // A working directory outside every drive starts at C:'s root.
-  EXPECT_EQ(DriveTable::from_spec("C=/home/ann", "/tmp").current_dir(0), "C:\\");
+  EXPECT_EQ(DriveTable::from_setting("C=/home/ann", "/tmp").current_dir(0), "C:\\");
 }
 
 TEST(Drives, WorkingDirectoryFollowsTheCurrentDrive) {
