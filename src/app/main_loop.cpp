@@ -11,7 +11,6 @@
 #include "filelist/selection.h"
 #include "filelist/sorting.h"
 #include "platform/drives.h"
-#include "platform/fs_info.h"
 #include "setup/setup_menu.h"
 #include "winlib/colour_names.h"
 #include "winlib/help.h"
@@ -175,16 +174,7 @@ void WindowSlot::close() {
 }
 
 void disk_figures(filelist::FileList& list) {
-  platform::FsInfo info;
-  char drive = list.path[0];
-  if (platform::fs_info(drive, info) != platform::NO_ERROR) {
-    return;
-  }
-  list.sectors_per_unit = info.sectors_per_unit;
-  list.units_total = info.units_total;
-  list.units_free = info.units_free;
-  list.bytes_per_sector = info.bytes_per_sector;
-  list.fs_type = info.fs_type;
+  filelist::refresh_drive_facts(list);
 }
 
 void read_list(RunState& run, filelist::FileList& list) {

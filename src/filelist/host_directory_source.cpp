@@ -51,6 +51,11 @@ int read_directory(ListEntry** head_ref, const char* mask, FileList& list) {
   return read_directory(head_ref, mask, list, *installed_ui, source);
 }
 
+void refresh_drive_facts(FileList& list) {
+  HostDirectorySource source;
+  refresh_drive_facts(list, source);
+}
+
 platform::Result refresh_entry(ListEntry& node, FileList& list) {
   HostDirectorySource source;
   return refresh_entry(node, list, source);

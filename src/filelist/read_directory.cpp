@@ -193,6 +193,12 @@ int read_directory(ListEntry** head_ref, const char* mask, FileList& list, ReadD
   return 0;
 }
 
+void refresh_drive_facts(FileList& list, DirectorySource& source) {
+  DriveFacts facts;
+  source.drive_facts(facts);
+  take_drive_facts(facts, list);
+}
+
 platform::Result refresh_entry(ListEntry& node, FileList& list, DirectorySource& source) {
   EntryInfo& info = *node.info;
   if (info.name == nullptr || std::strcmp(info.name, "..") == 0) {

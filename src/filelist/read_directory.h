@@ -50,6 +50,11 @@ int read_directory(ListEntry** head_ref, const char* mask, FileList& list);
 int read_directory(ListEntry** head_ref, const char* mask, FileList& list, ReadDirectoryUi& ui,
                    DirectorySource& source);
 
+// Takes the current drive's label, file-system type and allocation figures into `list` again (the free
+// space changes without the directory being read).
+void refresh_drive_facts(FileList& list);
+void refresh_drive_facts(FileList& list, DirectorySource& source);
+
 // Re-reads the attributes, size, date and time of one entry from the disk and corrects `total_bytes`.
 // Nothing is done for "..". Returns the directory search's result (0 when found).
 [[nodiscard]] platform::Result refresh_entry(ListEntry& node, FileList& list);
