@@ -272,12 +272,107 @@ Result folder_free_bytes(std::string_view os2_folder, std::uint64_t& free_bytes)
   return NO_ERROR;
 }
 
+Result copy_link(std::string_view source_os2, std::string_view target_os2) {
+  std::string source;
+  std::string target;
+  Result result = resolve(source_os2, source);
+  if (result == NO_ERROR) {
+    result = resolve(target_os2, target);
+  }
+  if (result != NO_ERROR) {
+    return result;
+  }
+  std::string text(PATH_MAX, '\0');
+  ssize_t length = ::readlink(source.c_str(), text.data(), text.size());
+  if (length < 0) {
+    return result_of_errno(errno, source);
+  }
+  text.resize(static_cast<std::size_t>(length));
+  static std::atomic<unsigned> counter{0};
+  std::string temporary = target.substr(0, target.rfind('/') + 1) + ".mv2-link-" +
+                          std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  if (::symlink(text.c_str(), temporary.c_str()) != 0) {
+    return result_of_errno(errno, target);
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    (void)::unlink(temporary.c_str());
+    return result_of_errno(error, target);
+  }
+  return NO_ERROR;
+}
+
 std::string copy_temporary_path() {
   return pending.load() ? std::string(pending_path) : std::string();
 }
 
+namespace {
+
+// Writes the copy over the existing target itself.
+Result copy_in_place(int source_fd, const struct stat& info, const std::string& target,
+                     const CopyProgress& progress, CopyStage& stage) {
+  stage = CopyStage::target;
+  int target_fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (target_fd < 0) {
+    return result_of_errno(errno, target);
+  }
+  Fd written(target_fd);
+  stage = CopyStage::none;
+  DataCopy copy(source_fd, target_fd, static_cast<std::uint64_t>(info.st_size), progress);
+  Result result = copy.run(stage);
+  if (result != NO_ERROR || stage == CopyStage::cancelled) {
+    return result;
+  }
+  struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  if (::futimens(target_fd, times) != 0 || written.close() != 0) {
+    stage = CopyStage::write;
+    return result_of_errno(errno);
+  }
+  return NO_ERROR;
+}
+
+// Writes the copy into a temporary file beside the target and renames it into place.
+Result copy_through_temporary(int source_fd, const struct stat& info, const std::string& target,
+                              const CopyProgress& progress, CopyStage& stage) {
+  stage = CopyStage::target;
+  struct stat existing {};
+  bool replaces = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  std::string temporary;
+  int target_fd = create_temporary(target, info.st_mode & 0777, temporary);
+  if (target_fd < 0) {
+    return result_of_errno(errno, target);
+  }
+  Fd written(target_fd);
+  PendingTemporary pending_file(temporary);
+  auto fail = [&](Result failure, CopyStage where) {
+    (void)written.close();
+    (void)::unlink(temporary.c_str());
+    stage = where;
+    return failure;
+  };
+  stage = CopyStage::none;
+  DataCopy copy(source_fd, target_fd, static_cast<std::uint64_t>(info.st_size), progress);
+  Result result = copy.run(stage);
+  if (result != NO_ERROR || stage == CopyStage::cancelled) {
+    return fail(result, stage);
+  }
+  struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  if (::futimens(target_fd, times) != 0 || (replaces && ::fchmod(target_fd, existing.st_mode & 07777) != 0)) {
+    return fail(result_of_errno(errno), CopyStage::write);
+  }
+  if (written.close() != 0) {
+    return fail(result_of_errno(errno), CopyStage::write);
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    return fail(result_of_errno(errno, target), CopyStage::target);
+  }
+  return NO_ERROR;
+}
+
+}  // namespace
+
 Result copy_file_data(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
-                      CopyStage& stage) {
+                      CopyStage& stage, CopyWrite write) {
   stage = CopyStage::source;
   std::string source_host;
   std::string target_host;
@@ -295,47 +390,14 @@ Result copy_file_data(std::string_view source_os2, std::string_view target_os2, 
     return ERROR_ACCESS_DENIED;  // folders, FIFOs, sockets and devices are never read
   }
   (void)::fcntl(source_fd, F_SETFL, ::fcntl(source_fd, F_GETFL) & ~O_NONBLOCK);
-
   stage = CopyStage::target;
   result = resolve(target_os2, target_host);
   if (result != NO_ERROR) {
     return result;
   }
   std::string target = written_target(target_host);
-  struct stat existing {};
-  bool replaces = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-  std::string temporary;
-  int target_fd = create_temporary(target, info.st_mode & 0777, temporary);
-  if (target_fd < 0) {
-    return result_of_errno(errno, target);
-  }
-  Fd written(target_fd);
-  PendingTemporary pending_file(temporary);
-  auto fail = [&](Result failure, CopyStage where) {
-    (void)written.close();
-    (void)::unlink(temporary.c_str());
-    stage = where;
-    return failure;
-  };
-
-  stage = CopyStage::none;
-  DataCopy copy(source_fd, target_fd, static_cast<std::uint64_t>(info.st_size), progress);
-  result = copy.run(stage);
-  if (result != NO_ERROR || stage == CopyStage::cancelled) {
-    return fail(result, stage);
-  }
-  struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-  if (::futimens(target_fd, times) != 0 || (replaces && ::fchmod(target_fd, existing.st_mode & 07777) != 0)) {
-    return fail(result_of_errno(errno), CopyStage::write);
-  }
-  if (written.close() != 0) {
-    return fail(result_of_errno(errno), CopyStage::write);
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    return fail(result_of_errno(errno, target), CopyStage::target);
-  }
-  stage = CopyStage::none;
-  return NO_ERROR;
+  return write == CopyWrite::in_place ? copy_in_place(source_fd, info, target, progress, stage)
+                                      : copy_through_temporary(source_fd, info, target, progress, stage);
 }
 
 }  // namespace platform

@@ -50,6 +50,13 @@ enum class CopyStage : std::uint8_t {
   cancelled,  // the progress callback asked to stop
 };
 
+// How the copy reaches the target.
+enum class CopyWrite : std::uint8_t {
+  through_temporary,  // a new temporary file renamed over the target at the end (the rule)
+  in_place,           // the existing target is emptied and written (only where the disk has no room
+                      // for both the old target and the copy)
+};
+
 // Called after each piece with the bytes copied so far; returns false to cancel the copy.
 using CopyProgress = std::function<bool(std::uint64_t copied)>;
 
@@ -58,9 +65,14 @@ using CopyProgress = std::function<bool(std::uint64_t copied)>;
 // permission bits less the umask; a replaced target keeps its own permission bits. A target that is
 // a link is replaced where the link points. `progress` may be empty. Returns NO_ERROR, or the failure
 // with `stage` saying where it happened. The caller checks beforehand that source and target are
-// not the same file.
+// not the same file. With CopyWrite::in_place a failure leaves the target cut.
 [[nodiscard]] Result copy_file_data(std::string_view source_os2, std::string_view target_os2,
-                                    const CopyProgress& progress, CopyStage& stage);
+                                    const CopyProgress& progress, CopyStage& stage,
+                                    CopyWrite write = CopyWrite::through_temporary);
+
+// Makes `target_os2` a symbolic link with the same text as the link `source_os2` (through a temporary
+// name, so that an existing target is replaced only when the new link exists).
+[[nodiscard]] Result copy_link(std::string_view source_os2, std::string_view target_os2);
 
 // The size of the pieces the copy moves between two progress calls may grow up to this.
 inline constexpr std::uint64_t COPY_PIECE_MAX = 8U << 20;
