@@ -37,6 +37,10 @@ enum class Room : std::uint8_t {
 [[nodiscard]] bool tree_copy_file(const std::string& given_path, const std::string& source, bool link,
                                   CancelCheck& cancel);
 
+// move_file that also tells whether a failure was the rename's (then its platform result is returned;
+// otherwise a COPY_* code of the copy across drives or file systems).
+[[nodiscard]] int move_one(std::string_view name, std::string_view destination, bool& renamed);
+
 // "Enter a new Disk in drive %c:  ? " for the target's drive; true for Yes.
 [[nodiscard]] bool ask_new_diskette(const std::string& target);
 // True when the target lies on drive A: or B:, whose full disks may be changed.

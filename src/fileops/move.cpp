@@ -34,6 +34,12 @@ int copy_and_delete(const std::string& source, const std::string& target) {
 }  // namespace
 
 int move_file(std::string_view name, std::string_view destination) {
+  bool renamed = false;
+  return move_one(name, destination, renamed);
+}
+
+int move_one(std::string_view name, std::string_view destination, bool& renamed) {
+  renamed = false;
   std::string folder;
   std::string file;
   split_at_last_backslash(name, "", folder, file);
@@ -60,6 +66,7 @@ int move_file(std::string_view name, std::string_view destination) {
     return copy_and_delete(source, target);
   }
   if (result != platform::NO_ERROR) {
+    renamed = true;
     move_error(source, target);
   }
   return result;
