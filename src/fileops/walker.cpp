@@ -157,7 +157,9 @@ std::int64_t dir_size(std::string path, int show) {
   std::string folder = split_walk_path(path);
   walk_state.stop = false;
   winlib::Window* box = nullptr;
-  (void)winlib::msg_open(&box, " Calculating directorysize !        ");
+  if (show != DIR_SIZE_SILENT) {
+    (void)winlib::msg_open(&box, " Calculating directorysize !        ");
+  }
   (void)walk_tree(folder, counter, WALK_SIZE);
   winlib::msg_close(box);
   if (show == 1) {

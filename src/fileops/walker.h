@@ -31,7 +31,9 @@ int walk_tree(std::string& directory, std::int32_t& counter, int mode);
 
 // The total size of every file below the folder part of `path` that matches its last component
 // ("C:\SRC\*.*"; without a "\" the folder is the current one), shown with " Calculating
-// directorysize !        " while it runs and, with `show` 1, reported afterwards.
+// directorysize !        " while it runs and, with `show` 1, reported afterwards. DIR_SIZE_SILENT
+// shows nothing at all.
+inline constexpr int DIR_SIZE_SILENT = -1;
 std::int64_t dir_size(std::string path, int show);
 
 // Runs `command` on every matching file below the folder part of `path`, in the list window.
