@@ -133,7 +133,15 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   std::string platform_text = platform::platform_text();
 
   if (!environment.headless) {
-    if (platform::video_open_terminal() != platform::NO_ERROR) {
+    platform::Result opened = platform::video_open_terminal();
+    if (opened == platform::ERROR_NOT_SUPPORTED) {
+      std::fprintf(stderr,
+                   "mv2: the terminal type '%s' is unknown or cannot place the cursor;\n"
+                   "set TERM to your terminal's type, for example TERM=xterm-256color\n",
+                   std::getenv("TERM"));
+      return 1;
+    }
+    if (opened != platform::NO_ERROR) {
       std::fputs("mv2: the file manager needs a terminal\n", stderr);
       return 1;
     }
