@@ -113,17 +113,43 @@ std::string command_prefill(const std::string& name) {
   return name.empty() ? std::string() : exec::quoted_name(name);
 }
 
+// The window state that O keeps around its run: the current window and the list window's text
+// cursor, which the output moves.
+class WindowState {
+ public:
+  explicit WindowState(winlib::Window* list_window) : caller_(winlib::current_window), list_(list_window) {
+    if (list_ != nullptr) {
+      col_ = list_->cur_col;
+      row_ = list_->cur_row;
+      winlib::win_select(list_);
+    }
+  }
+  ~WindowState() {
+    if (list_ != nullptr) {
+      list_->cur_col = col_;
+      list_->cur_row = row_;
+    }
+    winlib::win_select(caller_);
+  }
+  WindowState(const WindowState&) = delete;
+  WindowState& operator=(const WindowState&) = delete;
+
+ private:
+  winlib::Window* caller_;
+  winlib::Window* list_;
+  int col_ = 0;
+  int row_ = 0;
+};
+
 void command_line(RunState& run, RunMode mode) {
   std::string name = cursor_name(run);
   std::string work = command_prefill(name);
   if (ask_command(work)) {
-    winlib::Window* window = winlib::current_window;
-    int col = window != nullptr ? window->cur_col : 0;
-    int row = window != nullptr ? window->cur_row : 0;
-    (void)exec::run_command_list(work, name, mode, Wait::yes, Append::no);
-    if (window != nullptr && winlib::current_window == window) {
-      window->cur_col = col;
-      window->cur_row = row;
+    if (mode == RunMode::window) {
+      WindowState kept(run.list->window);
+      (void)exec::run_command_list(work, name, mode, Wait::yes, Append::no);
+    } else {
+      (void)exec::run_command_list(work, name, mode, Wait::yes, Append::no);
     }
     refresh_cursor_entry(run);
   }

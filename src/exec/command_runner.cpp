@@ -125,6 +125,7 @@ int run_command(std::string_view line, SaveScreen save, Wait wait) {
   SavedScreen saved(save);
   if (wait == Wait::yes) {
     winlib::win_clear();
+    winlib::win_gotoxy(1, 1);
   }
   place_cursor_in_window();
   bool captured = winlib::capture_attach();
