@@ -27,10 +27,18 @@ const char* environment_value(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// Runs from the exit list: a child that still runs when this program ends by a signal is ended too.
+// Runs from the exit list: a child that still runs when this program ends by a signal is ended too,
+// with everything it started. The child shares this program's process group; when this program leads
+// the group (a shell's job of its own), the whole group ends, else only the child. Safe in a signal
+// handler.
 void end_running_child() {
   int pid = child_pid.load();
-  if (pid > 0) {
+  if (pid <= 0) {
+    return;
+  }
+  if (::getpgrp() == ::getpid()) {
+    ::kill(0, SIGTERM);  // this program is ending anyway
+  } else {
     ::kill(pid, SIGTERM);
   }
 }

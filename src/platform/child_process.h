@@ -39,7 +39,8 @@ struct ChildEnd {
 [[nodiscard]] Result run_command_line(std::string_view line, ChildOutput output, ChildEnd& end);
 
 // The process id of the child program that runs now, or 0. When this program ends by a signal while a
-// child runs, the child gets SIGTERM (it must not keep the terminal that is being restored).
+// child runs, the child and what it started get SIGTERM (they must not keep the terminal that is being
+// restored).
 [[nodiscard]] int running_child();
 
 // True when `host_path` names a regular file (links followed) that this process may execute.
