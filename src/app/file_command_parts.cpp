@@ -54,6 +54,10 @@ bool ask(RunState& run, const char* prompt, int width, int max_length, std::stri
          platform::KC_ENTER;
 }
 
+std::string entry_path(const FileList& list, const ListEntry& entry) {
+  return fileops::join_path(filelist::entry_folder(entry, list), entry.info->name);
+}
+
 FileList* other_list(RunState& run) {
   if (run.kind != filelist::KIND_TWO_LISTS || !run.second) {
     return nullptr;
@@ -171,7 +175,7 @@ void directory_size_command(RunState& run, platform::KeyCode /*key*/) {
   if (!is_named_directory(entry)) {
     return;
   }
-  entry->info->size = fileops::dir_size(fileops::join_path(entry->info->name, "*.*"), 1);
+  entry->info->size = fileops::dir_size(fileops::join_path(entry_path(*run.list, *entry), "*.*"), 1);
   entry->mark = filelist::MARK_SIZE_COMPUTED;
   run.level = LEVEL_REDRAW;
 }

@@ -13,6 +13,9 @@ namespace app {
 // A prompt box of the list commands at column win_x + 5 and row R / 2; true when it ended with Enter.
 [[nodiscard]] bool ask(RunState& run, const char* prompt, int width, int max_length, std::string& text);
 
+// The path of an entry: its name, after its folder in a global list.
+[[nodiscard]] std::string entry_path(const filelist::FileList& list, const filelist::ListEntry& entry);
+
 // The other list of a two-list screen, else null.
 [[nodiscard]] filelist::FileList* other_list(RunState& run);
 

@@ -64,7 +64,7 @@ void copy_one(RunState& run, ListEntry& entry, const std::string& destination, b
   if (same_directory(destination, run.list->path)) {
     run.level = LEVEL_CHANGED;
   }
-  int result = fileops::copy_files(entry.info->name, target, fileops::COPY_ASK_OVERWRITE);
+  int result = fileops::copy_files(entry_path(*run.list, entry), target, fileops::COPY_ASK_OVERWRITE);
   done = result == fileops::COPY_OK || result == fileops::COPY_NO_SOURCE;
 }
 
@@ -73,7 +73,7 @@ void copy_with_mask(RunState& run, ListEntry* entry, const std::string& destinat
   if (!ask(run, "Mask :", 40, 80, mask)) {
     return;
   }
-  std::string source = entry == nullptr ? mask : fileops::join_path(entry->info->name, mask);
+  std::string source = entry == nullptr ? mask : fileops::join_path(entry_path(*run.list, *entry), mask);
   if (winlib::ask_yes_no(1, " Copy with subdirectories ? ") == 'Y') {
     (void)fileops::copy_tree(source, fileops::join_path(destination, ""));
   } else {
@@ -119,7 +119,7 @@ void move_command(RunState& run, KeyCode key) {
                 (entry->info->attr & platform::FILE_DIRECTORY) == 0;
     if (file && ask_destination(destination_text(), list) == 1) {
       done = true;
-      if (fileops::move_file(entry->info->name, destination_text()) == 0) {
+      if (fileops::move_file(entry_path(list, *entry), destination_text()) == 0) {
         entry_leaves(run, entry);
       }
     }
@@ -130,11 +130,12 @@ void move_command(RunState& run, KeyCode key) {
 
 // Removes one file or, after its two questions, a whole directory.
 bool delete_entry(RunState& run, ListEntry* entry) {
+  std::string path = entry_path(*run.list, *entry);
   const char* name = entry->info->name;
   bool directory =
       (entry->info->attr & platform::FILE_DIRECTORY) != 0 && (entry->info->attr & platform::FILE_LINK) == 0;
   if (!directory) {
-    if (!fileops::delete_file(name)) {
+    if (!fileops::delete_file(path)) {
       return false;
     }
     entry_leaves(run, entry);
@@ -146,8 +147,8 @@ bool delete_entry(RunState& run, ListEntry* entry) {
                          shown.c_str()) != 'Y') {
     return false;
   }
-  (void)fileops::delete_tree(name);
-  if (platform::path_exists(name)) {
+  (void)fileops::delete_tree(path);
+  if (platform::path_exists(path)) {
     (void)filelist::refresh_entry(*entry, *run.list);
     return false;
   }

@@ -119,7 +119,7 @@ bool cancel_between(BatchRun& run) {
 }
 
 // Handles the selected entries from the list's first on.
-void walk_selected(BatchRun& run, ListEntry*& current, BatchWindows& windows, const EntryRedraw& redraw) {
+void walk_selected(BatchRun& run, BatchWindows& windows, const EntryRedraw& redraw) {
   int handled = 0;
   for (ListEntry* node = *run.list.head_ref; node != nullptr && run.go_on && handled < run.total;) {
     if (!filelist::is_real(*node) || (node->mark & filelist::MARK_SELECTED) == 0 ||
@@ -142,9 +142,6 @@ void walk_selected(BatchRun& run, ListEntry*& current, BatchWindows& windows, co
       }
       node = following;
     } else if (end == StepEnd::removed) {
-      if (current == nullptr) {
-        current = *run.list.head_ref;
-      }
       node = following;
     } else {
       --run.counter;
@@ -201,6 +198,13 @@ bool ask_continue(BatchRun& run) {
     run.escaped = true;
   }
   return false;
+}
+
+void remove_run_entry(BatchRun& run) {
+  ListEntry* neighbour = nullptr;
+  ListEntry* unused = nullptr;
+  remove_list_entry(run.list, run.entry, run.current != nullptr ? *run.current : unused, neighbour);
+  run.entry = neighbour;
 }
 
 void remove_list_entry(filelist::FileList& list, ListEntry* node, ListEntry*& current,
@@ -260,9 +264,10 @@ int run_on_selected(ListEntry*& current, int code, filelist::FileList& list, con
   }
   run.confirm = answer == 'Y';
   run.total = list.sel_count;
+  run.current = &current;
   {
     BatchWindows windows(run, run.operation->output_window);
-    walk_selected(run, current, windows, redraw);
+    walk_selected(run, windows, redraw);
     windows.finished();
   }
   return run.result;

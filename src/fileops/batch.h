@@ -42,18 +42,19 @@ struct BatchRun {
 
   filelist::FileList& list;
   const struct BatchOperation* operation = nullptr;
-  std::string other_directory;           // the destination or other directory (preset: the other list's path)
-  std::string program;                   // a program with a blank after it (view, edit, differences)
-  std::string text;                      // a typed template or output name, as the operation needs
-  bool confirm = false;                  // ask " Continue ? " before each entry
-  bool go_on = true;                     // cleared to end the run after this entry
-  bool escaped = false;                  // " Continue ? " was left with Esc: ask whether to cancel
-  int counter = 0;                       // entries handled, the current one included
-  int total = 0;                         // selected entries at the start
-  filelist::ListEntry* entry = nullptr;  // the entry being handled
-  std::string path;                      // its path (a name, or the full path in a global list)
-  int result = 0;                        // the last copy, move or delete result
-  winlib::Window* status = nullptr;      // the status window
+  std::string other_directory;  // the destination or other directory (preset: the other list's path)
+  std::string program;          // a program with a blank after it (view, edit, differences)
+  std::string text;             // a typed template or output name, as the operation needs
+  bool confirm = false;         // ask " Continue ? " before each entry
+  bool go_on = true;            // cleared to end the run after this entry
+  bool escaped = false;         // " Continue ? " was left with Esc: ask whether to cancel
+  int counter = 0;              // entries handled, the current one included
+  int total = 0;                // selected entries at the start
+  filelist::ListEntry** current = nullptr;  // the caller's current entry, moved on when it leaves
+  filelist::ListEntry* entry = nullptr;     // the entry being handled
+  std::string path;                         // its path (a name, or the full path in a global list)
+  int result = 0;                           // the last copy, move or delete result
+  winlib::Window* status = nullptr;         // the status window
 };
 
 // One operation of the engine.
@@ -87,6 +88,10 @@ void show_step_text(BatchRun& run, const std::string& text, const std::string& p
 // " Continue ? " when confirmation is on: true to carry out the step. No ends the run at this entry;
 // Esc ends it too and leads to the cancel question.
 [[nodiscard]] bool ask_continue(BatchRun& run);
+
+// Takes the run's entry out of the list (after its step moved or deleted it); `run.entry` becomes its
+// neighbour. The step then returns StepEnd::removed.
+void remove_run_entry(BatchRun& run);
 
 // Takes an entry out of its list: the counts, byte totals and selection totals follow, the entry is
 // freed, and `current` (when it was this entry) and `neighbour` become the following entry, or the

@@ -60,10 +60,7 @@ StepEnd move_step(BatchRun& run) {
   int result = move_one(run.path, run.other_directory, renamed);
   if (result == COPY_OK) {
     run.result = 0;
-    filelist::ListEntry* neighbour = nullptr;
-    filelist::ListEntry* cursor = run.list.cursor;
-    remove_list_entry(run.list, run.entry, cursor, neighbour);
-    run.entry = neighbour;
+    remove_run_entry(run);
     return StepEnd::removed;
   }
   if (renamed) {
@@ -87,10 +84,7 @@ StepEnd delete_step(BatchRun& run) {
     run.result = 1;
     return StepEnd::next;
   }
-  filelist::ListEntry* neighbour = nullptr;
-  filelist::ListEntry* cursor = run.list.cursor;
-  remove_list_entry(run.list, run.entry, cursor, neighbour);
-  run.entry = neighbour;
+  remove_run_entry(run);
   return StepEnd::removed;
 }
 

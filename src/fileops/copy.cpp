@@ -100,13 +100,12 @@ int copy_failure(platform::Result result, platform::CopyStage stage, const std::
 
 // Everything before the data moves: same file, overwrite question, free space, target folder.
 int prepare_copy(const std::string& source, const std::string& target, int flags, platform::PathFacts& from,
-                 Room& room) {
-  platform::PathFacts to;
+                 platform::PathFacts& to, Room& room) {
   if (platform::path_facts(source, from) != platform::NO_ERROR || !from.regular) {
     show_open_error(source);
     return COPY_NO_SOURCE;
   }
-  platform::Result target_found = platform::path_facts(target, to);
+  (void)platform::path_facts(target, to);
   if (platform::same_file(from, to)) {
     (void)winlib::msg_box(SAME_FILE, winlib::shown_name(source).c_str());
     return COPY_SAME_FILE;
@@ -119,12 +118,14 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
     return COPY_NO_SOURCE;
   }
   int result = COPY_OK;
-  room = room_for_copy(target, from.size, to);
+  RoomCheck check = check_room(target, from.size, to);
+  room = check.room;
   if (room == Room::none) {
+    forget_free_space();  // a new diskette may come
     (void)winlib::msg_box(DISK_FULL, target[0]);
     result = COPY_DISK_FULL;
   }
-  if (target_found == platform::ERROR_PATH_NOT_FOUND) {
+  if (check.folder_missing) {
     std::string folder;
     std::string name;
     split_at_last_backslash(target, "", folder, name);
@@ -136,17 +137,20 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
 }  // namespace
 
 int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
-                  CancelCheck& cancel) {
-  std::string source;
-  std::string target;
-  if (!absolute_path(source_path, source) || !absolute_path(target_path, target)) {
-    return COPY_BAD_PATH;
+                  CancelCheck& cancel, bool prepared) {
+  std::string source = source_path;
+  std::string target = target_path;
+  if (!prepared) {
+    if (!absolute_path(source_path, source) || !absolute_path(target_path, target)) {
+      return COPY_BAD_PATH;
+    }
+    source = fold_for_drive(source);
+    target = fold_for_drive(target);
   }
-  source = fold_for_drive(source);
-  target = fold_for_drive(target);
   platform::PathFacts from;
+  platform::PathFacts to;
   Room room = Room::temporary;
-  int result = prepare_copy(source, target, flags, from, room);
+  int result = prepare_copy(source, target, flags, from, to, room);
   if (result != COPY_OK) {
     return result;
   }
@@ -166,9 +170,15 @@ int copy_one_file(const std::string& source_path, const std::string& target_path
         }
         return !cancel.requested();
       },
-      stage, room == Room::in_place ? platform::CopyWrite::in_place : platform::CopyWrite::through_temporary);
-  if (!quiet && stage == platform::CopyStage::none) {
-    display.finish(from.size);
+      stage, room == Room::in_place ? platform::CopyWrite::in_place : platform::CopyWrite::through_temporary,
+      !to.exists);
+  if (stage != platform::CopyStage::none) {
+    forget_free_space();  // what failed may have been the disk: ask it afresh next time
+  } else {
+    room_taken(from.size);
+    if (!quiet) {
+      display.finish(from.size);
+    }
   }
   return copy_failure(done, stage, source, target, copied);
 }
@@ -201,7 +211,7 @@ int copy_files_checked(std::string_view source, std::string_view destination, in
   if ((flags & COPY_QUIET) == 0) {
     if ((flags & COPY_KEEP_WINDOW) == 0) {
       close_copy_window();
-    } else if (caller != nullptr && caller->is_open != 0) {
+    } else if (flush_copy_display(); caller != nullptr && caller->is_open != 0) {
       winlib::win_select(caller);
     }
   }
@@ -209,6 +219,7 @@ int copy_files_checked(std::string_view source, std::string_view destination, in
 }
 
 int copy_files(std::string_view source, std::string_view destination, int flags) {
+  forget_free_space();
   CancelCheck cancel;
   return copy_files_checked(source, destination, flags, cancel);
 }

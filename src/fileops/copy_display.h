@@ -1,7 +1,7 @@
-// The progress display of one file in the copy progress window (internal to the file operations).
+// The progress display of the copies in the copy progress window (internal to the file operations).
+// Drawing is paced to about 30 times a second across files; flush draws what is still pending.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -9,20 +9,15 @@ namespace fileops {
 
 class CopyDisplay {
  public:
-  // Opens (or makes current) the progress window and shows the file with nothing copied yet.
+  // Opens (or makes current) the progress window and takes the file with nothing copied yet.
   void begin(const std::string& source, const std::string& target, std::uint64_t size);
-  // Shows the progress, at most about 30 times a second.
+  // Takes the progress.
   void update(std::uint64_t copied);
-  // Shows the exact final state.
+  // Takes the end of the file.
   void finish(std::uint64_t copied);
-
- private:
-  void draw(std::uint64_t copied);
-
-  std::string source_;
-  std::string target_;
-  std::uint64_t size_ = 0;
-  std::chrono::steady_clock::time_point next_draw_{};
 };
+
+// Draws the last state taken when it has not been drawn yet (the end of a copy call).
+void flush_copy_display();
 
 }  // namespace fileops

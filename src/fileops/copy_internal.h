@@ -17,7 +17,20 @@ enum class Room : std::uint8_t {
   in_place,   // it fits only once the old destination is gone: overwrite it in place
 };
 
-// The room decision for `size` bytes at `target`, whose facts (it may exist) are `existing`.
+// The room decision for `size` bytes at `target`, whose facts (it may exist) are `existing`, and
+// whether the target's folder is still to be made.
+struct RoomCheck {
+  Room room = Room::temporary;
+  bool folder_missing = false;
+};
+[[nodiscard]] RoomCheck check_room(const std::string& target, std::uint64_t size,
+                                   const platform::PathFacts& existing);
+// Tells the free-space check that a copy took `size` bytes.
+void room_taken(std::uint64_t size);
+// Starts a new operation: free space is asked afresh (it is remembered only within one operation).
+void forget_free_space();
+
+// The room decision alone.
 [[nodiscard]] Room room_for_copy(const std::string& target, std::uint64_t size,
                                  const platform::PathFacts& existing);
 
@@ -25,9 +38,10 @@ enum class Room : std::uint8_t {
 [[nodiscard]] int copy_files_checked(std::string_view source, std::string_view destination, int flags,
                                      CancelCheck& cancel);
 
-// One file, source and target named in full. A COPY_* result.
+// One file, source and target named in full. A COPY_* result. `prepared`: both paths are absolute and
+// in the case their drives use already (a tree copy builds them so).
 [[nodiscard]] int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
-                                CancelCheck& cancel);
+                                CancelCheck& cancel, bool prepared = false);
 
 // The copy-mode parts of the walker: the target of a source path spelled as the walk of the caller's
 // start text spells it, the making of a walked folder's target, and the copy of one file (a link is

@@ -1,5 +1,7 @@
 // The questions and checks before a copy writes: the overwrite and exists questions with their tone,
 // and the free-space check.
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "fileops/copy.h"
@@ -108,16 +110,53 @@ int confirm_copy(std::string_view source, std::string_view destination, int mode
                                              fields(shown_destination, to.entry, 35).c_str()) == 'Y');
 }
 
-Room room_for_copy(const std::string& target, std::uint64_t size, const platform::PathFacts& existing) {
+namespace {
+
+// The free space of the folder the last check found, for a moment: the files of one folder in a tree
+// copy take it from here instead of asking the file system for each of them.
+struct FreeSpaceMemo {
+  std::string folder;
   std::uint64_t free_bytes = 0;
-  if (platform::folder_free_bytes(existing_folder(target), free_bytes) != platform::NO_ERROR) {
-    return Room::temporary;  // the copy itself will tell
+  std::chrono::steady_clock::time_point until{};
+};
+FreeSpaceMemo memo;
+constexpr auto kMemoTime = std::chrono::milliseconds(250);
+
+}  // namespace
+
+RoomCheck check_room(const std::string& target, std::uint64_t size, const platform::PathFacts& existing) {
+  std::string parent;
+  std::string name;
+  split_at_last_backslash(target, "", parent, name);
+  RoomCheck check;
+  auto now = std::chrono::steady_clock::now();
+  if (parent != memo.folder || now >= memo.until) {
+    std::string folder = existing_folder(target);
+    std::uint64_t free_bytes = 0;
+    if (platform::folder_free_bytes(folder, free_bytes) != platform::NO_ERROR) {
+      return check;  // the copy itself will tell
+    }
+    memo = {folder, free_bytes, now + kMemoTime};
   }
-  if (free_bytes > size) {
-    return Room::temporary;
+  check.folder_missing = memo.folder != parent;
+  if (memo.free_bytes > size) {
+    return check;
   }
   std::uint64_t replaced = existing.regular ? existing.size : 0;
-  return replaced > 0 && free_bytes + replaced > size ? Room::in_place : Room::none;
+  check.room = replaced > 0 && memo.free_bytes + replaced > size ? Room::in_place : Room::none;
+  return check;
+}
+
+void forget_free_space() {
+  memo = {};
+}
+
+void room_taken(std::uint64_t size) {
+  memo.free_bytes -= std::min(memo.free_bytes, size);
+}
+
+Room room_for_copy(const std::string& target, std::uint64_t size, const platform::PathFacts& existing) {
+  return check_room(target, size, existing).room;
 }
 
 int disk_has_room(char /*drive*/, std::uint64_t size, std::string_view destination) {
@@ -127,6 +166,7 @@ int disk_has_room(char /*drive*/, std::uint64_t size, std::string_view destinati
   }
   platform::PathFacts existing;
   (void)platform::path_facts(target, existing);
+  forget_free_space();
   return room_for_copy(target, size, existing) == Room::none ? 1 : 0;
 }
 

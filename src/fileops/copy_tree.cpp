@@ -94,7 +94,7 @@ bool tree_copy_file(const std::string& given_path, const std::string& source, bo
         result = COPY_TARGET_FAILED;
       }
     } else {
-      result = copy_one_file(source, target, COPY_KEEP_WINDOW, cancel);
+      result = copy_one_file(source, target, COPY_KEEP_WINDOW, cancel, true);
     }
     if (result == COPY_OK) {
       return true;
@@ -116,6 +116,7 @@ int copy_tree(std::string_view source, std::string_view destination_root) {
   walk_state.destination_root = destination_root;
   walk_state.stop = false;
   walk_state.copy_result = COPY_OK;
+  forget_free_space();
   std::string from;
   if (!absolute_path(folder, from)) {
     return COPY_BAD_PATH;

@@ -1,6 +1,7 @@
 // The copy progress window: source, destination, the bytes that remain and the progress bar, drawn
-// at most about 30 times a second and exactly at the end of each file.
+// at most about 30 times a second (across files too) and with its last state at the end of a copy.
 #include <algorithm>
+#include <chrono>
 
 #include "fileops/copy.h"
 #include "fileops/copy_display.h"
@@ -22,12 +23,50 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(33);
 
 winlib::Window* copy_window = nullptr;
 
+// What the window shows or is about to show.
+struct Shown {
+  std::string source;
+  std::string target;
+  std::uint64_t size = 0;
+  std::uint64_t copied = 0;
+  bool pending = false;
+  std::chrono::steady_clock::time_point next_draw{};
+};
+Shown shown;
+
 std::string padded(std::string text, std::size_t chars) {
   std::size_t length = platform::utf8_length(text);
   if (length < chars) {
     text.append(chars - length, ' ');
   }
   return text;
+}
+
+void draw() {
+  shown.pending = false;
+  shown.next_draw = std::chrono::steady_clock::now() + kRedrawEvery;
+  if (copy_window == nullptr) {
+    return;
+  }
+  winlib::win_select(copy_window);
+  std::uint64_t remaining = shown.size - std::min(shown.size, shown.copied);
+  std::string row =
+      "Source: " + padded(shown.source, 30) + "  " + padded(std::to_string(remaining), 12) + " Bytes";
+  winlib::win_print(2, 1, row, 67, winlib::PRINT_PAD | winlib::PRINT_NO_WRAP);
+  winlib::win_print(1, 2, " Dest  : " + shown.target, 68, winlib::PRINT_PAD | winlib::PRINT_NO_WRAP);
+  std::string bar;
+  for (char32_t ch : progress_bar(shown.size, shown.copied)) {
+    platform::utf8_append(bar, ch);
+  }
+  winlib::win_print(2, 3, bar, kBarColumns, winlib::PRINT_PAD | winlib::PRINT_NO_WRAP);
+}
+
+void take(std::uint64_t copied) {
+  shown.copied = copied;
+  shown.pending = true;
+  if (std::chrono::steady_clock::now() >= shown.next_draw) {
+    draw();
+  }
 }
 
 }  // namespace
@@ -56,9 +95,11 @@ void open_copy_window() {
   std::uint8_t colour = winlib::colour_slots[winlib::COL_INFO_WINDOW];
   (void)winlib::win_open(&copy_window, 5, 10, 70, 5, colour, colour,
                          winlib::WIN_SINGLE | winlib::WIN_SHADOW | winlib::WIN_CLEAR, "");
+  shown.next_draw = {};  // a new window shows its first file at once
 }
 
 void close_copy_window() {
+  shown.pending = false;
   if (copy_window != nullptr) {
     winlib::win_close(copy_window);
     copy_window = nullptr;
@@ -66,42 +107,25 @@ void close_copy_window() {
 }
 
 void CopyDisplay::begin(const std::string& source, const std::string& target, std::uint64_t size) {
-  source_ = winlib::shown_name(source, 30);
-  target_ = winlib::shown_name(target, 55);
-  size_ = size;
-  next_draw_ = {};
   open_copy_window();
-  draw(0);
+  shown.source = winlib::shown_name(source, 30);
+  shown.target = winlib::shown_name(target, 55);
+  shown.size = size;
+  take(0);
 }
 
 void CopyDisplay::update(std::uint64_t copied) {
-  auto now = std::chrono::steady_clock::now();
-  if (now < next_draw_) {
-    return;
-  }
-  draw(copied);
-  next_draw_ = std::chrono::steady_clock::now() + kRedrawEvery;
+  take(copied);
 }
 
 void CopyDisplay::finish(std::uint64_t copied) {
-  draw(copied);
+  take(copied);
 }
 
-void CopyDisplay::draw(std::uint64_t copied) {
-  if (copy_window == nullptr) {
-    return;
+void flush_copy_display() {
+  if (shown.pending) {
+    draw();
   }
-  winlib::win_select(copy_window);
-  std::uint64_t remaining = size_ - std::min(size_, copied);
-  std::string row =
-      "Source: " + padded(source_, 30) + "  " + padded(std::to_string(remaining), 12) + " Bytes";
-  winlib::win_print(2, 1, row, 67, winlib::PRINT_PAD | winlib::PRINT_NO_WRAP);
-  winlib::win_print(1, 2, " Dest  : " + target_, 68, winlib::PRINT_PAD | winlib::PRINT_NO_WRAP);
-  std::string bar;
-  for (char32_t ch : progress_bar(size_, copied)) {
-    platform::utf8_append(bar, ch);
-  }
-  winlib::win_print(2, 3, bar, kBarColumns, winlib::PRINT_PAD | winlib::PRINT_NO_WRAP);
 }
 
 }  // namespace fileops

@@ -20,6 +20,7 @@ void move_error(const std::string& source, const std::string& target) {
 
 // Copies and then deletes the source; a delete that fails keeps both files and reports the move error.
 int copy_and_delete(const std::string& source, const std::string& target) {
+  forget_free_space();
   CancelCheck cancel;
   int result = copy_one_file(source, target, COPY_ASK_OVERWRITE | COPY_QUIET, cancel);
   if (result == COPY_OK && remove_file_quietly(source) != platform::NO_ERROR) {

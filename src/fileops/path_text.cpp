@@ -1,6 +1,9 @@
 // Small path texts shared by the file operations.
 #include "fileops/path_text.h"
 
+#include <map>
+#include <mutex>
+
 #include "platform/drives.h"
 #include "platform/fs_info.h"
 #include "platform/os2_path.h"
@@ -41,12 +44,33 @@ std::string lower_ascii(std::string_view text) {
   return lowered;
 }
 
+namespace {
+
+// Whether a drive keeps case, remembered by its host folder (asking means a stat and a look at the
+// mount table, too much for every file of a tree).
+bool keeps_case(char drive) {
+  static std::mutex mutex;
+  static std::map<std::string, bool> known;
+  platform::Drive record;
+  if (!platform::drive_record(drive, record)) {
+    return true;
+  }
+  std::lock_guard lock(mutex);
+  auto found = known.find(record.root);
+  if (found == known.end()) {
+    found = known.emplace(record.root, platform::drive_keeps_case(drive)).first;
+  }
+  return found->second;
+}
+
+}  // namespace
+
 std::string fold_for_drive(std::string_view path) {
   char drive = platform::path_drive(path);
   if (drive == 0) {
     drive = platform::current_drive_letter();
   }
-  return platform::drive_keeps_case(drive) ? std::string(path) : lower_ascii(path);
+  return keeps_case(drive) ? std::string(path) : lower_ascii(path);
 }
 
 bool mask_matches(const std::string& mask, const std::string& name) {

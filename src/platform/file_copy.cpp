@@ -238,7 +238,7 @@ Result path_facts(std::string_view os2_path, PathFacts& out) {
   }
   struct stat info {};
   if (::lstat(host.c_str(), &info) != 0) {
-    return result_of_errno(errno, host);
+    return errno == ENOENT ? ERROR_FILE_NOT_FOUND : result_of_errno(errno, host);
   }
   out.exists = true;
   out.link = S_ISLNK(info.st_mode);
@@ -333,10 +333,10 @@ Result copy_in_place(int source_fd, const struct stat& info, const std::string& 
 
 // Writes the copy into a temporary file beside the target and renames it into place.
 Result copy_through_temporary(int source_fd, const struct stat& info, const std::string& target,
-                              const CopyProgress& progress, CopyStage& stage) {
+                              const CopyProgress& progress, CopyStage& stage, bool target_absent) {
   stage = CopyStage::target;
   struct stat existing {};
-  bool replaces = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  bool replaces = !target_absent && ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   std::string temporary;
   int target_fd = create_temporary(target, info.st_mode & 0777, temporary);
   if (target_fd < 0) {
@@ -372,7 +372,7 @@ Result copy_through_temporary(int source_fd, const struct stat& info, const std:
 }  // namespace
 
 Result copy_file_data(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
-                      CopyStage& stage, CopyWrite write) {
+                      CopyStage& stage, CopyWrite write, bool target_absent) {
   stage = CopyStage::source;
   std::string source_host;
   std::string target_host;
@@ -389,15 +389,16 @@ Result copy_file_data(std::string_view source_os2, std::string_view target_os2, 
   if (::fstat(source_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     return ERROR_ACCESS_DENIED;  // folders, FIFOs, sockets and devices are never read
   }
-  (void)::fcntl(source_fd, F_SETFL, ::fcntl(source_fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK only kept the open from waiting on a FIFO or device; it does nothing to a regular file.
   stage = CopyStage::target;
   result = resolve(target_os2, target_host);
   if (result != NO_ERROR) {
     return result;
   }
-  std::string target = written_target(target_host);
-  return write == CopyWrite::in_place ? copy_in_place(source_fd, info, target, progress, stage)
-                                      : copy_through_temporary(source_fd, info, target, progress, stage);
+  std::string target = target_absent ? target_host : written_target(target_host);
+  return write == CopyWrite::in_place
+             ? copy_in_place(source_fd, info, target, progress, stage)
+             : copy_through_temporary(source_fd, info, target, progress, stage, target_absent);
 }
 
 }  // namespace platform

@@ -27,8 +27,8 @@ struct PathFacts {
   std::uint32_t mode = 0;  // permission bits (07777)
 };
 
-// Facts about an OS/2 path. ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND (with `exists` false) when
-// it does not exist; a broken link exists as a link that is neither file nor folder.
+// Facts about an OS/2 path. ERROR_FILE_NOT_FOUND (with `exists` false) when it does not exist, whether
+// its folder does or not; a broken link exists as a link that is neither file nor folder.
 [[nodiscard]] Result path_facts(std::string_view os2_path, PathFacts& out);
 
 // True when both name the same file: the same device and inode (links, overlapping drive roots and
@@ -65,10 +65,12 @@ using CopyProgress = std::function<bool(std::uint64_t copied)>;
 // permission bits less the umask; a replaced target keeps its own permission bits. A target that is
 // a link is replaced where the link points. `progress` may be empty. Returns NO_ERROR, or the failure
 // with `stage` saying where it happened. The caller checks beforehand that source and target are
-// not the same file. With CopyWrite::in_place a failure leaves the target cut.
+// not the same file. With CopyWrite::in_place a failure leaves the target cut. `target_absent` tells
+// that the caller has just found no target (nothing to replace, no link to follow).
 [[nodiscard]] Result copy_file_data(std::string_view source_os2, std::string_view target_os2,
                                     const CopyProgress& progress, CopyStage& stage,
-                                    CopyWrite write = CopyWrite::through_temporary);
+                                    CopyWrite write = CopyWrite::through_temporary,
+                                    bool target_absent = false);
 
 // Makes `target_os2` a symbolic link with the same text as the link `source_os2` (through a temporary
 // name, so that an existing target is replaced only when the new link exists).
