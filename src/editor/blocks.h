@@ -26,7 +26,8 @@ void block_delete(EditFile& file);
 // Inserts copies of the block of `block_file` after `destination` (a line of `destination_file`).
 // 1 when the destination lies inside the block before its end (" Source-Destination conflict "), else
 // 0. The copies are unmarked.
-[[nodiscard]] int block_copy(const EditFile& block_file, EditLine* destination, const EditFile& destination_file);
+[[nodiscard]] int block_copy(const EditFile& block_file, EditLine* destination,
+                             const EditFile& destination_file);
 
 // The Alt-L rule: with no block the line alone becomes the block; with one, a line not below the start
 // moves the start there, any other line moves the end there.

@@ -69,9 +69,9 @@ void edit_turn(EditorState& state) {
   view.line_number = state.line_counter;
   winlib::win_select(state.text_window.get());
   int column = state.column;
-  state.pending = winlib::edit_field(1, state.row, buffer, state.width, size,
-                                     winlib::EDIT_LINE_MODE | winlib::EDIT_START_POS, column, view_update,
-                                     &view.base);
+  state.pending =
+      winlib::edit_field(1, state.row, buffer, state.width, size,
+                         winlib::EDIT_LINE_MODE | winlib::EDIT_START_POS, column, view_update, &view.base);
   state.column = column;
   state.offset = view.base.offset;
   if (!top && buffer != original) {
@@ -91,8 +91,8 @@ void run_command_input(const std::string& input) {
 
 // Carries out a command-mode input: a search, a line number, or a program.
 void interpret(EditorState& state, std::string input) {
-  input.erase(0, input.find_first_not_of(" \t") == std::string::npos ? input.size()
-                                                                       : input.find_first_not_of(" \t"));
+  input.erase(
+      0, input.find_first_not_of(" \t") == std::string::npos ? input.size() : input.find_first_not_of(" \t"));
   if (input.empty()) {
     return;
   }
@@ -189,7 +189,10 @@ namespace {
 class OpenFileScope {
  public:
   OpenFileScope() { swap_open_files(saved_); }
-  ~OpenFileScope() { swap_open_files(saved_); }
+  ~OpenFileScope() {
+    close_all_files();
+    swap_open_files(saved_);
+  }
   OpenFileScope(const OpenFileScope&) = delete;
   OpenFileScope& operator=(const OpenFileScope&) = delete;
 
@@ -207,7 +210,6 @@ int edit_file(std::string_view name, KeyCode start_key, std::string_view search_
   if (result != LOAD_CANCELLED && file != nullptr) {
     (void)editor_run(file, buffer, start_key, search_text);
   }
-  close_all_files();
   return result;
 }
 

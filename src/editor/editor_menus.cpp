@@ -73,7 +73,8 @@ Pulldown file_pulldown = {0, 0, 0, 0, 0, "^File ", 0, nullptr, nullptr, file_lis
 Pulldown block_pulldown = {0, 0, 0, 0, 0, " ^Block ", 0, nullptr, nullptr, block_list.pointers};
 Pulldown line_pulldown = {0, 0, 0, 0, 0, " L^ine ", 0, nullptr, nullptr, line_list.pointers};
 Pulldown search_pulldown = {0, 0, 0, 0, 0, " ^Search ", 0, nullptr, nullptr, search_list.pointers};
-Pulldown* const bar_pulldowns[] = {&file_pulldown, &block_pulldown, &line_pulldown, &search_pulldown, nullptr};
+Pulldown* const bar_pulldowns[] = {&file_pulldown, &block_pulldown, &line_pulldown, &search_pulldown,
+                                   nullptr};
 
 struct KeyCommand {
   KeyCode key;

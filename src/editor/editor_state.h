@@ -46,10 +46,10 @@ struct EditorState;
 struct EditorView {
   winlib::LineEditView base;
   EditorState* state = nullptr;
-  EditLine* line = nullptr;    // the cursor line
-  int height = 0;              // text window size
+  EditLine* line = nullptr;  // the cursor line
+  int height = 0;            // text window size
   int width = 0;
-  int offset_limit = 0;        // the offset stays below this
+  int offset_limit = 0;  // the offset stays below this
   std::int32_t line_number = 0;
 };
 

@@ -113,7 +113,8 @@ bool build_chain(EditFile& file, const char* text, std::size_t size) {
   const char* end = text + size;
   bool first = true;
   while (at < end) {
-    const char* line_feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const char* line_feed =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     LineEnd ending = LineEnd::none;
     const char* stop = end;
     if (line_feed != nullptr) {

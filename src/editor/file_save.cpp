@@ -18,7 +18,8 @@ constexpr int kPromptRow = 15;
 constexpr int kPromptWidth = 45;
 constexpr int kNameLength = 255;
 constexpr const char* kBackupExtension = ".BAK";
-constexpr const char* kContinueQuestion = " FILE EXISTS : %-30s %ld %02d.%02d.%02d %02d:%02d\n Continue execution ?";
+constexpr const char* kContinueQuestion =
+    " FILE EXISTS : %-30s %ld %02d.%02d.%02d %02d:%02d\n Continue execution ?";
 
 class FileSink : public ByteSink {
  public:

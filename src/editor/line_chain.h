@@ -23,8 +23,8 @@ enum class LineEnd : std::uint8_t {
   file_default = 3,  // the line end of the file (a new or copied line)
 };
 
-inline constexpr std::uint16_t LINE_MARKED = 2;    // the `mark` of a line of the marked block
-inline constexpr int MAX_TYPED_LENGTH = 1000;      // typing makes a line no longer than this
+inline constexpr std::uint16_t LINE_MARKED = 2;     // the `mark` of a line of the marked block
+inline constexpr int MAX_TYPED_LENGTH = 1000;       // typing makes a line no longer than this
 inline constexpr std::int32_t NO_LINE_NUMBER = -1;  // line_number of a null line
 
 #pragma pack(push, 4)
@@ -77,8 +77,7 @@ struct EditFile {
 };
 
 // The TOP OF FILE line's text (46 characters).
-inline constexpr std::string_view TOP_OF_FILE_TEXT =
-    "═════════════════ TOP OF FILE ═══════════════ ";
+inline constexpr std::string_view TOP_OF_FILE_TEXT = "═════════════════ TOP OF FILE ═══════════════ ";
 
 // The open-file list: its first record, and appending and removing records (a removed record and its
 // chain are freed; the list head moves when the first record goes).

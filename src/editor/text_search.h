@@ -11,13 +11,14 @@
 namespace editor {
 
 struct SearchHit {
-  EditLine* line = nullptr;  // null: not found
-  int column = 0;            // shown column of the match
+  EditLine* line = nullptr;      // null: not found
+  int column = 0;                // shown column of the match
   std::int32_t lines_moved = 0;  // lines from the start line to `line`
 };
 
 // Searches `pattern` from character column `from_column` of `start` on (a match there counts) and
 // then in every following line from its start. The TOP OF FILE line's own text is never searched.
-[[nodiscard]] SearchHit find_text(EditLine* start, int from_column, std::string_view pattern, bool ignore_case);
+[[nodiscard]] SearchHit find_text(EditLine* start, int from_column, std::string_view pattern,
+                                  bool ignore_case);
 
 }  // namespace editor
