@@ -75,14 +75,16 @@ bool write_temporary(platform::ReplacementFile& output, const std::string& targe
 }
 
 // Keeps the old contents under the backup name. A backup name that is the file's own name makes no
-// backup (deleting the "old backup" would delete the file).
-bool make_backup(const std::string& path, bool& renamed) {
+// backup (deleting the "old backup" would delete the file). A failure removes the new text and shows
+// the message: a file whose old contents cannot be kept is not replaced.
+bool make_backup(const std::string& path, platform::ReplacementFile& output, bool& renamed) {
   renamed = false;
   std::string backup = backup_name(path);
   if (backup == path) {
     return true;
   }
   if (platform::keep_backup(path, backup, renamed) != platform::NO_ERROR) {
+    output.discard();
     (void)winlib::msg_box(BACKUP_ERROR, path.c_str(), backup.c_str());
     return false;
   }
@@ -135,10 +137,11 @@ int editor_save(EditFile& file, std::string& name) {
     return 1;
   }
   bool renamed = false;
-  if (!make_backup(target.path, renamed)) {
+  if (!make_backup(target.path, output, renamed)) {
     return 1;
   }
   if (output.commit() != platform::NO_ERROR) {
+    output.discard();
     if (renamed) {
       platform::restore_backup(target.path, backup_name(target.path));
     }
@@ -165,6 +168,7 @@ int editor_write_block(const EditFile& file, const EditLine* first, const EditLi
     return 1;
   }
   if (output.commit() != platform::NO_ERROR) {
+    output.discard();
     (void)winlib::msg_box("%s", WRITE_ERROR);
     return 1;
   }
