@@ -31,6 +31,31 @@ inline constexpr const char* TOO_LARGE = "File too large for the free memory :\n
 using FreeMemoryProbe = std::uint64_t (*)();
 void set_free_memory_probe(FreeMemoryProbe probe);  // null: the system's figure
 
+// How reading a file into a record ended.
+enum class ReadOutcome {
+  read,        // the text and its chain are in the record
+  missing,     // no such file: nothing read
+  unreadable,  // the file exists but cannot be opened for reading (or is no regular file)
+  too_large,   // it does not fit into the free memory
+  read_error,  // reading failed part way
+};
+// Reads the whole file into the record's text block and builds its chain; `show_reading` shows
+// READING_MESSAGE meanwhile. Nothing is left in the record unless the outcome is `read`.
+[[nodiscard]] ReadOutcome read_file_into(EditFile& file, std::string_view name, bool show_reading = false);
+
+// How a save ended.
+enum class SaveOutcome {
+  saved,
+  not_writable,  // no regular file may be written there, or the temporary file cannot be made
+  write_error,   // writing, closing or putting the new file in place failed
+  backup_error,  // the old contents could not be kept under the backup name
+};
+// Saves the whole file under `name` with a backup, without any box: the text goes into a temporary
+// file beside the target (a link's target), the old file is kept under its backup name, and the new
+// file takes its place. `target` receives the path written. On any failure the old file and its
+// backup are as they were.
+[[nodiscard]] SaveOutcome save_file_text(const EditFile& file, std::string_view name, std::string& target);
+
 // Loads `name` (empty: chosen in the file selection dialog; the chosen name is written back) into a
 // new record at the end of the open-file list, stored in `out`. LOAD_CANCELLED leaves no record.
 [[nodiscard]] int editor_load(std::string& name, EditFile*& out);

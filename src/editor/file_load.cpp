@@ -26,8 +26,6 @@ std::uint64_t free_memory_now() {
   return free_memory_probe != nullptr ? free_memory_probe() : platform::free_memory();
 }
 
-enum class ReadOutcome { read, missing, unreadable, too_large, read_error };
-
 // Reads the whole open file into `block`; `length` receives the bytes read. A short read is not the
 // end: reading goes on until the file says so, also when it grew meanwhile.
 ReadOutcome read_all(platform::File& file, platform::AnonymousMemory& block, std::size_t& length) {
@@ -61,10 +59,12 @@ ReadOutcome read_all(platform::File& file, platform::AnonymousMemory& block, std
   }
 }
 
-ReadOutcome read_into(EditFile& file, const std::string& name) {
+}  // namespace
+
+ReadOutcome read_file_into(EditFile& file, std::string_view name, bool show_reading) {
   std::string full;
   if (platform::full_path(name, full) != platform::NO_ERROR) {
-    full = name;
+    full = std::string(name);
   }
   platform::File input;
   platform::Result opened =
@@ -76,15 +76,22 @@ ReadOutcome read_into(EditFile& file, const std::string& name) {
     return ReadOutcome::unreadable;
   }
   winlib::Window* reading = nullptr;
-  (void)winlib::msg_open(&reading, "%s", READING_MESSAGE);
+  if (show_reading) {
+    (void)winlib::msg_open(&reading, "%s", READING_MESSAGE);
+  }
   std::size_t length = 0;
   ReadOutcome outcome = read_all(input, file.text_block, length);
   if (outcome == ReadOutcome::read && !build_chain(file, file.text_block.data(), length)) {
     outcome = ReadOutcome::too_large;
   }
+  if (outcome != ReadOutcome::read) {
+    file.text_block.release();
+  }
   winlib::msg_close(reading);
   return outcome;
 }
+
+namespace {
 
 // The message for a file that could not be loaded.
 void report(ReadOutcome outcome, const std::string& name) {
@@ -151,7 +158,7 @@ int editor_load(std::string& name, EditFile*& out) {
     name = chosen;
   }
   EditFile* file = open_file_append();
-  ReadOutcome outcome = read_into(*file, name);
+  ReadOutcome outcome = read_file_into(*file, name, true);
   if (outcome == ReadOutcome::missing) {
     file->text_block.release();
     if (!chain_new(file->head)) {

@@ -38,57 +38,54 @@ bool ask_name(std::string& name) {
          platform::KC_ENTER;
 }
 
-// The path a save or block write goes to, with its target checked. Shows the message and returns
-// false when it may not be written.
-bool writable_target(const std::string& name, platform::SaveTarget& target) {
+// The path a save or block write goes to; false when no regular file may be written there.
+bool writable_target(std::string_view name, platform::SaveTarget& target) {
   std::string full;
-  if (platform::full_path(name, full) != platform::NO_ERROR ||
-      platform::resolve_save_target(full, target) != platform::NO_ERROR ||
-      (target.exists && !target.regular)) {
-    (void)winlib::msg_box("%s", OPEN_WRITE_ERROR);
-    return false;
-  }
-  return true;
+  return platform::full_path(name, full) == platform::NO_ERROR &&
+         platform::resolve_save_target(full, target) == platform::NO_ERROR &&
+         (!target.exists || target.regular);
 }
 
-// Writes the lines into a new temporary file beside the target. Shows the message of a failure.
-bool write_temporary(platform::ReplacementFile& output, const std::string& target, const EditFile& file,
-                     const EditLine* first, const EditLine* last, bool whole_file) {
+// Writes the lines into a new temporary file beside the target and closes it.
+SaveOutcome write_temporary(platform::ReplacementFile& output, const std::string& target,
+                            const EditFile& file, const EditLine* first, const EditLine* last,
+                            bool whole_file) {
   if (output.create(target) != platform::NO_ERROR) {
-    (void)winlib::msg_box("%s", OPEN_WRITE_ERROR);
-    return false;
+    return SaveOutcome::not_writable;
   }
-  winlib::Window* writing = nullptr;
-  (void)winlib::msg_open(&writing, "%s", WRITING_MESSAGE);
   FileSink sink(output.file());
   platform::Result result = write_lines(file, first, last, whole_file, sink);
   if (result == platform::NO_ERROR) {
     result = output.finish();
   }
-  winlib::msg_close(writing);
   if (result != platform::NO_ERROR) {
     output.discard();
-    (void)winlib::msg_box("%s", WRITE_ERROR);
-    return false;
+    return SaveOutcome::write_error;
   }
-  return true;
+  return SaveOutcome::saved;
 }
 
-// Keeps the old contents under the backup name. A backup name that is the file's own name makes no
-// backup (deleting the "old backup" would delete the file). A failure removes the new text and shows
-// the message: a file whose old contents cannot be kept is not replaced.
-bool make_backup(const std::string& path, platform::ReplacementFile& output, bool& renamed) {
-  renamed = false;
-  std::string backup = backup_name(path);
-  if (backup == path) {
-    return true;
+// Puts the temporary file in place of the target; on failure it goes and a renamed backup comes back.
+SaveOutcome put_in_place(platform::ReplacementFile& output, const std::string& target, bool renamed) {
+  if (output.commit() == platform::NO_ERROR) {
+    return SaveOutcome::saved;
   }
-  if (platform::keep_backup(path, backup, renamed) != platform::NO_ERROR) {
-    output.discard();
-    (void)winlib::msg_box(BACKUP_ERROR, path.c_str(), backup.c_str());
-    return false;
+  output.discard();
+  if (renamed) {
+    platform::restore_backup(target, backup_name(target));
   }
-  return true;
+  return SaveOutcome::write_error;
+}
+
+// Shows the message of a failed save or block write.
+void report(SaveOutcome outcome, const std::string& target) {
+  if (outcome == SaveOutcome::not_writable) {
+    (void)winlib::msg_box("%s", OPEN_WRITE_ERROR);
+  } else if (outcome == SaveOutcome::write_error) {
+    (void)winlib::msg_box("%s", WRITE_ERROR);
+  } else if (outcome == SaveOutcome::backup_error) {
+    (void)winlib::msg_box(BACKUP_ERROR, target.c_str(), backup_name(target).c_str());
+  }
 }
 
 // The question before a block overwrites an existing file; true to go on.
@@ -120,6 +117,29 @@ std::string backup_name(std::string_view path) {
   return backup + kBackupExtension;
 }
 
+SaveOutcome save_file_text(const EditFile& file, std::string_view name, std::string& target) {
+  platform::SaveTarget save_target;
+  if (!writable_target(name, save_target)) {
+    target = std::string(name);
+    return SaveOutcome::not_writable;
+  }
+  target = save_target.path;
+  platform::ReplacementFile output;
+  SaveOutcome outcome = write_temporary(output, target, file, file.head, nullptr, true);
+  if (outcome != SaveOutcome::saved) {
+    return outcome;
+  }
+  // A backup name that is the file's own name makes no backup: deleting the "old backup" would
+  // delete the file. A file whose old contents cannot be kept is not replaced.
+  bool renamed = false;
+  std::string backup = backup_name(target);
+  if (backup != target && platform::keep_backup(target, backup, renamed) != platform::NO_ERROR) {
+    output.discard();
+    return SaveOutcome::backup_error;
+  }
+  return put_in_place(output, target, renamed);
+}
+
 int editor_save(EditFile& file, std::string& name) {
   std::string typed = name;
   if (!ask_name(typed)) {
@@ -128,27 +148,13 @@ int editor_save(EditFile& file, std::string& name) {
   if (typed != name) {
     name = typed;
   }
-  platform::SaveTarget target;
-  if (!writable_target(name, target)) {
-    return 1;
-  }
-  platform::ReplacementFile output;
-  if (!write_temporary(output, target.path, file, file.head, nullptr, true)) {
-    return 1;
-  }
-  bool renamed = false;
-  if (!make_backup(target.path, output, renamed)) {
-    return 1;
-  }
-  if (output.commit() != platform::NO_ERROR) {
-    output.discard();
-    if (renamed) {
-      platform::restore_backup(target.path, backup_name(target.path));
-    }
-    (void)winlib::msg_box("%s", WRITE_ERROR);
-    return 1;
-  }
-  return 0;
+  winlib::Window* writing = nullptr;
+  (void)winlib::msg_open(&writing, "%s", WRITING_MESSAGE);
+  std::string target;
+  SaveOutcome outcome = save_file_text(file, name, target);
+  winlib::msg_close(writing);
+  report(outcome, target);
+  return outcome == SaveOutcome::saved ? 0 : 1;
 }
 
 int editor_write_block(const EditFile& file, const EditLine* first, const EditLine* last) {
@@ -158,21 +164,22 @@ int editor_write_block(const EditFile& file, const EditLine* first, const EditLi
   }
   platform::SaveTarget target;
   if (!writable_target(name, target)) {
+    report(SaveOutcome::not_writable, name);
     return 1;
   }
   if (target.exists && !confirm_overwrite(target.path)) {
     return 0;
   }
+  winlib::Window* writing = nullptr;
+  (void)winlib::msg_open(&writing, "%s", WRITING_MESSAGE);
   platform::ReplacementFile output;
-  if (!write_temporary(output, target.path, file, first, last, false)) {
-    return 1;
+  SaveOutcome outcome = write_temporary(output, target.path, file, first, last, false);
+  if (outcome == SaveOutcome::saved) {
+    outcome = put_in_place(output, target.path, false);
   }
-  if (output.commit() != platform::NO_ERROR) {
-    output.discard();
-    (void)winlib::msg_box("%s", WRITE_ERROR);
-    return 1;
-  }
-  return 0;
+  winlib::msg_close(writing);
+  report(outcome, target.path);
+  return outcome == SaveOutcome::saved ? 0 : 1;
 }
 
 }  // namespace editor
