@@ -323,6 +323,8 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {'u', unselect, NO_TOPIC},
     {'K', mask, 66},
     {'k', mask, 66},
+    {'F', edit_command, 3},
+    {'f', edit_command, 3},
     {'G', go_to, NO_TOPIC},
     {'g', go_to, NO_TOPIC},
     {platform::KC_ALT_G, repeat_go_to, NO_TOPIC},
