@@ -3,6 +3,7 @@
 
 #include "platform/drives.h"
 #include "platform/file_ops.h"
+#include "setup/setup_names.h"
 
 namespace app {
 namespace {
@@ -37,16 +38,7 @@ std::string program_file_name(std::string_view program_path) {
 }
 
 std::string with_extension(std::string_view path, std::string_view extension) {
-  std::size_t start = file_part_start(path);
-  std::size_t dot = path.find_last_of('.');
-  std::string result(path);
-  if (dot == std::string_view::npos || dot < start) {
-    result += '.';
-  } else {
-    result.resize(dot + 1);
-  }
-  result += extension;
-  return result;
+  return setup::with_extension(path, extension);
 }
 
 std::string setup_path_in(std::string_view folder, std::string_view program_name) {

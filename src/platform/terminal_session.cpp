@@ -259,6 +259,10 @@ void terminal_stop() {
   session.renderer.reset();
 }
 
+int terminal_colours() {
+  return session.renderer ? session.renderer->caps().colours : 16;
+}
+
 int terminal_rows_available() {
   if (!session.renderer) {
     return 0;
