@@ -6,6 +6,7 @@
 
 #include "app/main_loop.h"
 #include "app/options.h"
+#include "app/setup_commands.h"
 #include "app/setup_location.h"
 #include "app/status_thread.h"
 #include "app/window_services.h"
@@ -145,6 +146,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
     winlib::register_service_keys();
   }
   install_window_services();
+  install_setup_commands();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
@@ -171,6 +173,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   free_run_texts();
   close_start_windows(windows);
   winlib::cursor_set(saved_column, saved_row);
+  remove_setup_commands();
   remove_window_services();
   winlib::kbd_stop();
   winlib::scr_exit();
