@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -192,6 +193,15 @@ void install_watcher() {
   sigaction(SIGCONT, &action, &session.previous_cont);
 }
 
+// NO_COLOR set to any text asks for no colours: the display is then treated as monochrome.
+TerminalCaps with_colour_choice(TerminalCaps caps) {
+  const char* no_color = std::getenv("NO_COLOR");
+  if (no_color != nullptr && no_color[0] != '\0') {
+    caps.colours = 0;
+  }
+  return caps;
+}
+
 }  // namespace
 
 Result terminal_start(int input_fd, int output_fd, bool own_fds) {
@@ -203,7 +213,7 @@ Result terminal_start(int input_fd, int output_fd, bool own_fds) {
     return ERROR_INVALID_HANDLE;
   }
   std::optional<TerminalCaps> caps = TerminalCaps::load(nullptr);
-  session.renderer.emplace(caps ? std::move(*caps) : TerminalCaps::ansi());
+  session.renderer.emplace(with_colour_choice(caps ? std::move(*caps) : TerminalCaps::ansi()));
   session.input_fd = input_fd;
   session.output_fd = output_fd;
   session.own_fds = own_fds;
