@@ -144,6 +144,22 @@ TEST_F(Setup, FunctionKeysAreDefinedShownInTheBarAndSaved) {
           }}});
 }
 
+TEST_F(Setup, ChoicesLandInTheirPlacesOfTheSetupFile) {
+  h.run({{{KC_ALT_T, 'u', 'a', KC_ALT_T, 'o', 'e', KC_ALT_T, 'm', 's', KC_ALT_T, 's'}, [&] {
+            std::vector<unsigned char> bytes = file_bytes(h.setup_file());
+            ASSERT_EQ(bytes.size(), 1158u);
+            EXPECT_EQ(word_at(bytes, 600), setup::LEVEL_ADVANCED);
+            EXPECT_EQ(word_at(bytes, 596), setup::SORT_EXTENSION);
+            EXPECT_EQ(word_at(bytes, 1152), setup::DISPLAY_SINGLE);
+            EXPECT_EQ(word_at(bytes, 23), 1) << "loaded flag";
+            EXPECT_EQ(text_at(bytes, 191), "E:\\mv2.SET");
+          }}});
+  h.run({{{}, [&] {
+            EXPECT_EQ(h.text(67, 4, 12), "TOTAL  FILES") << "the single list again: " << h.screen();
+            EXPECT_EQ(setup::setup_block.user_level, setup::LEVEL_ADVANCED);
+          }}});
+}
+
 TEST_F(Setup, SaveSetupOnAFullDiskKeepsTheOldFileAndSaysSo) {
   platform::testing::SmallDisk disk(h.morvane(), 48);
   if (!disk.mounted()) {
