@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/menus.h"
 #include "app/program.h"
+#include "app/program_commands.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
@@ -330,7 +331,7 @@ constexpr KeyCommand KEY_COMMANDS[] = {
 }  // namespace
 
 void dispatch(RunState& run, KeyCode key) {
-  if (navigate(run, key)) {
+  if (navigate(run, key) || program_command(run, key)) {
     return;
   }
   for (const KeyCommand& entry : KEY_COMMANDS) {
