@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "app/menus.h"
 #include "app/program.h"
+#include "app/program_commands.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
@@ -322,6 +323,8 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {'u', unselect, NO_TOPIC},
     {'K', mask, 66},
     {'k', mask, 66},
+    {'F', edit_command, 3},
+    {'f', edit_command, 3},
     {'G', go_to, NO_TOPIC},
     {'g', go_to, NO_TOPIC},
     {platform::KC_ALT_G, repeat_go_to, NO_TOPIC},
@@ -335,7 +338,7 @@ constexpr KeyCommand KEY_COMMANDS[] = {
 }  // namespace
 
 void dispatch(RunState& run, KeyCode key) {
-  if (navigate(run, key)) {
+  if (navigate(run, key) || program_command(run, key)) {
     return;
   }
   for (const KeyCommand& entry : KEY_COMMANDS) {

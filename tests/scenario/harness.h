@@ -68,6 +68,8 @@ class Harness {
   [[nodiscard]] std::string screen() const;
   // Screen height for the display.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
+  // Colours the display reports (16 unless set).
+  void set_terminal_colours(int colours) { terminal_colours_ = colours; }
 
  private:
   std::string root_;
@@ -75,6 +77,7 @@ class Harness {
   std::string start_dir_ = "C:\\";
   std::string extra_drives_;
   int terminal_rows_ = 25;
+  int terminal_colours_ = 16;
 };
 
 }  // namespace scenario
