@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/setup_location.h"
@@ -145,7 +146,15 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   std::string platform_text = platform::platform_text();
 
   if (!environment.headless) {
-    if (platform::video_open_terminal() != platform::NO_ERROR) {
+    platform::Result opened = platform::video_open_terminal();
+    if (opened == platform::ERROR_NOT_SUPPORTED) {
+      std::fprintf(stderr,
+                   "mv2: the terminal type '%s' is unknown or cannot place the cursor;\n"
+                   "set TERM to your terminal's type, for example TERM=xterm-256color\n",
+                   std::getenv("TERM"));
+      return 1;
+    }
+    if (opened != platform::NO_ERROR) {
       std::fputs("mv2: the file manager needs a terminal\n", stderr);
       return 1;
     }
@@ -157,6 +166,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
     winlib::register_service_keys();
   }
   install_window_services();
+  install_file_commands();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));

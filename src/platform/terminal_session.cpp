@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -204,7 +205,13 @@ Result terminal_start(int input_fd, int output_fd, bool own_fds) {
   if (::tcgetattr(input_fd, &original) != 0) {
     return ERROR_INVALID_HANDLE;
   }
+  // A named terminal type must be one terminfo knows and that can place the cursor ("dumb" cannot);
+  // without TERM at all the ANSI sequences every current terminal understands stand in.
   std::optional<TerminalCaps> caps = TerminalCaps::load(nullptr);
+  const char* term = std::getenv("TERM");
+  if (!caps && term != nullptr && *term != '\0') {
+    return ERROR_NOT_SUPPORTED;
+  }
   session.renderer.emplace(caps ? std::move(*caps) : TerminalCaps::ansi());
   session.input_fd = input_fd;
   session.output_fd = output_fd;
