@@ -172,18 +172,26 @@ bool drive_keeps_case(char drive) {
   return shown_fs_name(host_type_of(record.root)) != "FAT";
 }
 
-bool is_pseudo_file_system(std::string_view os2_path) {
-  std::string host;
-  if (host_path(os2_path, host) != NO_ERROR) {
-    return false;
-  }
-  std::string type = host_type_of(host);
+namespace {
+
+bool is_pseudo_type(const std::string& type) {
   for (std::string_view pseudo : kPseudoTypes) {
     if (type == pseudo) {
       return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool is_pseudo_file_system(std::string_view os2_path) {
+  std::string host;
+  return host_path(os2_path, host) == NO_ERROR && is_pseudo_type(host_type_of(host));
+}
+
+bool is_pseudo_device(std::uint64_t device) {
+  return is_pseudo_type(mount_types().type_of(static_cast<dev_t>(device)));
 }
 
 }  // namespace platform

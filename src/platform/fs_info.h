@@ -47,6 +47,8 @@ struct FsInfo {
 // True when the folder (an OS/2 path) lies on a pseudo file system (proc, sysfs, devtmpfs, ...),
 // which recursive walks do not enter.
 [[nodiscard]] bool is_pseudo_file_system(std::string_view os2_path);
+// The same for a host device number (st_dev), as a walk meets it below a mount point.
+[[nodiscard]] bool is_pseudo_device(std::uint64_t device);
 
 // The shown name for a host file-system type: "vfat", "msdos", "exfat" give "FAT", others upper case.
 [[nodiscard]] std::string shown_fs_name(std::string_view host_type);
