@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/setup_location.h"
 #include "app/status_thread.h"
+#include "app/tree_commands.h"
 #include "app/window_services.h"
 #include "platform/drives.h"
 #include "platform/file_io.h"
@@ -155,6 +156,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   (void)setup::setup_load(setup_path);
   display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
+  install_tree_services(setup_path);
   if (options.nest_option != 0) {
     nest_option = options.nest_option;
   }

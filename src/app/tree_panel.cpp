@@ -12,7 +12,7 @@
 namespace app {
 namespace {
 
-constexpr int TREE_TOPIC = 2;  // help topic of the tree commands
+constexpr int TREE_TOPIC = 2;                  // help topic of the tree commands
 constexpr std::uint8_t FRAME_KEYBOARD = 0x11;  // the list has the keyboard
 constexpr std::uint8_t FRAME_PASSED = 0x12;    // the keyboard has passed to the tree
 

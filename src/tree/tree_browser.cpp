@@ -90,8 +90,8 @@ void TreeBrowser::open_help() {
   int rows = mode_ == TREE_FOCUS ? 2 : 3;
   int cols = winlib::screen_cols;
   std::uint8_t colour = winlib::colour_slots[winlib::COL_PULLDOWN];
-  (void)winlib::win_open(&help_, 1, winlib::screen_rows - rows + 1, cols, rows, colour, colour, winlib::WIN_CLEAR,
-                         "");
+  (void)winlib::win_open(&help_, 1, winlib::screen_rows - rows + 1, cols, rows, colour, colour,
+                         winlib::WIN_CLEAR, "");
   if (help_ != nullptr) {
     std::string text = key_help_text();
     int length = static_cast<int>(platform::utf8_length(text));

@@ -25,8 +25,8 @@ void put_word(std::string& out, std::uint16_t value) {
 
 // True for a name that a directory of a drive can have: no zero, "\" or "/", and not "." or "..".
 bool valid_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\0\\/", 3)) ==
-                                                               std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("\0\\/", 3)) == std::string_view::npos;
 }
 
 // Reads the whole file; false when it cannot be opened.

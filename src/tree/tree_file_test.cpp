@@ -49,6 +49,7 @@ TEST(TreeFile, RoundTripOfAnEmptyDriveAndASmallTree) {
   TestTree read;
   EXPECT_EQ(parse(bytes, read.root), 6u);
   EXPECT_EQ(tree_file_bytes(read.root), bytes);
+  link_parents(read.root);
   EXPECT_EQ(node_path(*read.at(5)), "\\name with blanks\\\xff\xfe");
 }
 
@@ -77,13 +78,15 @@ TEST(TreeFile, DamagedAndHostileFilesAreReadUpToTheirFirstBadRecord) {
       {"second root", ROOT + a + ROOT + a, 2},
       {"depth jump", ROOT + a + good(3, "C"), 2},
       {"first node too deep", ROOT + good(2, "C"), 1},
-      {"depth over 127", ROOT + [] {
-         std::string chain;
-         for (int d = 1; d <= 128; ++d) {
-           chain += good(d, "D");
-         }
-         return chain;
-       }(),
+      {"depth over 127",
+       ROOT +
+           [] {
+             std::string chain;
+             for (int d = 1; d <= 128; ++d) {
+               chain += good(d, "D");
+             }
+             return chain;
+           }(),
        128},
       {"truncated last record", ROOT + a + good(1, "LONGNAME").substr(0, 7), 2},
       {"a header cut short", ROOT + a + std::string("\x02\x00", 2), 2},

@@ -11,8 +11,8 @@ namespace tree {
 namespace {
 
 std::string setup_path_text;
-char tree_letter = 0;   // the drive of the tree in memory
-char last_loaded = 0;   // the drive whose tree was read or scanned last
+char tree_letter = 0;  // the drive of the tree in memory
+char last_loaded = 0;  // the drive whose tree was read or scanned last
 
 bool is_diskette(char drive) {
   return drive == 'A' || drive == 'B';

@@ -143,6 +143,17 @@ bool reset_root(TreeNode& root) {
   return true;
 }
 
+bool set_root_name(TreeNode& root, std::string_view name) {
+  TreeStore* store = store_of(root);
+  char* copy = store != nullptr ? store->copy_text(name) : nullptr;
+  if (copy == nullptr) {
+    return false;
+  }
+  root.name = copy;
+  root.name_len = static_cast<std::uint16_t>(name.size() + 1);
+  return true;
+}
+
 void set_tree_drive_of(TreeNode& root, char drive) {
   TreeStore* store = store_of(root);
   if (store != nullptr) {
@@ -216,7 +227,7 @@ int build_tree_lines(TreeNode& root) {
     std::size_t depth = node->depth <= MAX_DEPTH ? node->depth : MAX_DEPTH;
     node->lines = nullptr;
     node->flags = static_cast<std::uint16_t>(seen[depth] != 0 ? node->flags | NODE_LATER_SIBLING
-                                                               : node->flags & ~NODE_LATER_SIBLING);
+                                                              : node->flags & ~NODE_LATER_SIBLING);
     for (std::size_t d = depth + 1; d <= deepest; ++d) {
       seen[d] = 0;
     }

@@ -23,15 +23,15 @@ struct TreeStore;
 // One directory of a drive. The root node is the tree-state block that its owner keeps; every other
 // node, name and line text lives in blocks the root's store holds and `free_tree` returns.
 struct TreeNode {
-  TreeNode* prev;         // preceding node in depth-first order; null for the root
-  TreeNode* next;         // following node; null for the last
-  TreeNode* parent;       // parent directory's node; the root points to itself
-  char* lines;            // code page 437 line graphics in front of the name, built when first drawn
+  TreeNode* prev;          // preceding node in depth-first order; null for the root
+  TreeNode* next;          // following node; null for the last
+  TreeNode* parent;        // parent directory's node; the root points to itself
+  char* lines;             // code page 437 line graphics in front of the name, built when first drawn
   std::uint16_t name_len;  // length of `name` including its zero
-  std::uint16_t depth;    // 0 for the root, 1 for its subdirectories, ...
-  char* name;             // the directory's own name as the file system gave it; "\" for the root
-  std::uint16_t flags;    // NODE_* bits, set by build_tree_lines
-  TreeStore* store;       // root only: the blocks of the nodes, names and lines
+  std::uint16_t depth;     // 0 for the root, 1 for its subdirectories, ...
+  char* name;              // the directory's own name as the file system gave it; "\" for the root
+  std::uint16_t flags;     // NODE_* bits, set by build_tree_lines
+  TreeStore* store;        // root only: the blocks of the nodes, names and lines
 };
 
 // Frees every node after the root and the blocks that held them, and clears the root: no following
@@ -41,6 +41,9 @@ void free_tree(TreeNode& root);
 // Frees the tree and gives the root the name "\" again, ready for a scan or a read. False when the
 // root's name could not be allocated (the root is then empty).
 [[nodiscard]] bool reset_root(TreeNode& root);
+
+// Gives the root another name (a file find's tree names its start directory so). False when memory ran out.
+[[nodiscard]] bool set_root_name(TreeNode& root, std::string_view name);
 
 // The drive letter of the tree that `root` holds (set by its loader), or 0 when it holds none.
 void set_tree_drive_of(TreeNode& root, char drive);

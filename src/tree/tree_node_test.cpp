@@ -107,8 +107,16 @@ TEST(TreeNode, PathsAndLookupComponentByComponent) {
     int index;  // -1: not found
   };
   const Case cases[] = {
-      {"\\", 0},        {"", 0},           {"\\DOS", 1},        {"\\dos", 3},  {"\\Dos", 1},
-      {"\\dos\\Util", 4}, {"\\dos\\util", 4}, {"\\SRC\\LIB\\X", 7}, {"\\LIB", -1}, {"\\SRC\\X", -1},
+      {"\\", 0},
+      {"", 0},
+      {"\\DOS", 1},
+      {"\\dos", 3},
+      {"\\Dos", 1},
+      {"\\dos\\Util", 4},
+      {"\\dos\\util", 4},
+      {"\\SRC\\LIB\\X", 7},
+      {"\\LIB", -1},
+      {"\\SRC\\X", -1},
       {"\\src\\lib\\x\\", 7},
   };
   for (const Case& c : cases) {

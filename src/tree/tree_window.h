@@ -35,7 +35,8 @@ inline constexpr const char* READ_TREE_QUESTION = " %s, Read Tree  ? ";
 inline constexpr const char* DELETE_BELOW_QUESTION = " Delete all directories below '%s' ? ";
 inline constexpr const char* DELETE_ATTENTION =
     " ATTENTION, ALL FILES AND DIRECTORIES BELOW '%s' WILL BE DELETED !";
-inline constexpr const char* ROOT_NOT_DELETED = " The directories below a drive's root are not deleted here ! ";
+inline constexpr const char* ROOT_NOT_DELETED =
+    " The directories below a drive's root are not deleted here ! ";
 inline constexpr const char* DIRNAME_PROMPT = "Dirname :";
 
 // The work of the file operations that the tree window asks for; the application installs them.
