@@ -205,6 +205,9 @@ void FileFind::search(std::string_view start, std::string_view pattern, FileTest
   }
   filelist::arrange_as_read(list.head_ref, setup::setup_block.sort_mode);
   list.cursor = *list.head_ref;
+  list.cursor_index = 0;
+  list.cursor_x = 1;
+  list.cursor_y = 1;
   link_parents(root_);
 }
 
