@@ -235,7 +235,7 @@ int file_list_run(int kind) {
   }
   RunState run;
   run.kind = kind;
-  run.first = filelist::create_file_list(static_cast<std::uint16_t>(kind == 2 ? 1 : kind));
+  run.first = filelist::create_file_list(static_cast<std::uint16_t>(kind));
   if (!run.first) {
     return 0;
   }
