@@ -274,6 +274,13 @@ void draw_page(const ListEntry* first, int x, int y, const FileList& list) {
     }
     ++y;
   }
+  if (brief && x <= width - 2) {
+    // The strip right of the last column that fits: a view drawn before may have left text there.
+    for (int row = 1; row < list.rows_avail - 1; ++row) {
+      field(std::string(static_cast<std::size_t>(width - 1 - x), ' '), x, row, width - 1 - x,
+            winlib::FIELD_PAD);
+    }
+  }
   if (own_batch) {
     winlib::scr_batch_end(winlib::kBatchApplication);
     winlib::win_show(win);

@@ -201,7 +201,9 @@ void FileFind::search(std::string_view start, std::string_view pattern, FileTest
   {
     Walk walk(list, root_, pattern, test);
     platform::WalkEnd end = platform::WalkEnd::completed;
-    (void)platform::walk_directory(start, walk, platform::WalkOptions{}, end);
+    platform::WalkOptions options;
+    options.order = platform::WalkOrder::by_name;  // the same hits in the same order on every host
+    (void)platform::walk_directory(start, walk, options, end);
   }
   filelist::arrange_as_read(list.head_ref, setup::setup_block.sort_mode);
   list.cursor = *list.head_ref;
