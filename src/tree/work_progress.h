@@ -8,6 +8,9 @@ namespace tree {
 
 class WorkPace {
  public:
+  // The pause between two showings and between two looks at the keyboard; tests set 0 (always due).
+  static void set_interval(std::chrono::milliseconds interval) { interval_ = interval; }
+
   // True when the progress may be shown again (at most every 33 ms); the first call is always due.
   [[nodiscard]] bool show_due() { return due(shown_); }
   // True when the keyboard may be looked at again (at most every 33 ms).
@@ -15,11 +18,11 @@ class WorkPace {
 
  private:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kInterval{33};
+  static inline std::chrono::milliseconds interval_{33};
 
   static bool due(Clock::time_point& last) {
     Clock::time_point now = Clock::now();
-    if (last != Clock::time_point{} && now - last < kInterval) {
+    if (last != Clock::time_point{} && now - last < interval_) {
       return false;
     }
     last = now;
