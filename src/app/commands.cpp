@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/menus.h"
 #include "app/program.h"
+#include "app/program_commands.h"
 #include "app/run_state.h"
 #include "app/tree_commands.h"
 #include "app/tree_panel.h"
@@ -342,7 +343,7 @@ constexpr KeyCommand KEY_COMMANDS[] = {
 }  // namespace
 
 void dispatch(RunState& run, KeyCode key) {
-  if (navigate(run, key)) {
+  if (navigate(run, key) || program_command(run, key)) {
     return;
   }
   for (const KeyCommand& entry : KEY_COMMANDS) {

@@ -10,11 +10,14 @@
 #include "app/status_thread.h"
 #include "app/tree_commands.h"
 #include "app/window_services.h"
+#include "exec/command_history.h"
 #include "platform/drives.h"
 #include "platform/file_io.h"
+#include "platform/file_ops.h"
 #include "platform/signals.h"
 #include "platform/system_info.h"
 #include "platform/terminal.h"
+#include "setup/first_start.h"
 #include "setup/setup_block.h"
 #include "setup/setup_file.h"
 #include "winlib/colour_names.h"
@@ -98,6 +101,15 @@ void find_setup(const ProgramEnvironment& environment, const std::string& progra
   }
 }
 
+// No setup file yet: the program entries come from the environment.
+void first_start(const ProgramEnvironment& environment) {
+  if (environment.env) {
+    setup::first_start_programs(environment.env);
+  } else {
+    setup::first_start_programs([](const char* name) -> const char* { return std::getenv(name); });
+  }
+}
+
 void termination_routine() {
   write_handoff_file();
 }
@@ -134,7 +146,15 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   std::string platform_text = platform::platform_text();
 
   if (!environment.headless) {
-    if (platform::video_open_terminal() != platform::NO_ERROR) {
+    platform::Result opened = platform::video_open_terminal();
+    if (opened == platform::ERROR_NOT_SUPPORTED) {
+      std::fprintf(stderr,
+                   "mv2: the terminal type '%s' is unknown or cannot place the cursor;\n"
+                   "set TERM to your terminal's type, for example TERM=xterm-256color\n",
+                   std::getenv("TERM"));
+      return 1;
+    }
+    if (opened != platform::NO_ERROR) {
       std::fputs("mv2: the file manager needs a terminal\n", stderr);
       return 1;
     }
@@ -153,6 +173,9 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   display_mode = 3;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
   setup::set_nest_option_target(&nest_option);
+  if (!platform::path_exists(setup_path)) {
+    first_start(environment);
+  }
   (void)setup::setup_load(setup_path);
   display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
@@ -171,6 +194,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
 
   status_thread_stop();
   free_run_texts();
+  (void)exec::history_free(exec::history_head);
   close_start_windows(windows);
   winlib::cursor_set(saved_column, saved_row);
   remove_window_services();

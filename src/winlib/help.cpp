@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/file_ops.h"
+#include "platform/system_info.h"
 #include "winlib/help_file.h"
 #include "winlib/keyboard.h"
 #include "winlib/memory.h"
@@ -117,7 +118,11 @@ int help_install(std::string_view setup_path) {
   if (!file.is_open()) {
     return 1;
   }
-  bool written = std::fwrite(help_file_text, 1, help_file_text_size, file.get()) == help_file_text_size;
+  // An installed program brings its help file along; the copy built into the program stands in for it.
+  std::string installed;
+  bool written = platform::read_installed_data("mv2.hlp", installed) && !installed.empty()
+                     ? std::fwrite(installed.data(), 1, installed.size(), file.get()) == installed.size()
+                     : std::fwrite(help_file_text, 1, help_file_text_size, file.get()) == help_file_text_size;
   return shared_fclose(file) == platform::NO_ERROR && written ? 0 : 1;
 }
 
