@@ -2,8 +2,13 @@
 // cursor entry's full path, no hits, the start folder and pattern of the typed text, Esc keeping the
 // hits so far, and a nested run in the cursor entry's folder.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "harness.h"
 #include "setup/setup_block.h"
@@ -114,6 +119,27 @@ TEST_F(FileFind, NamesAreDataAndHiddenFilesFollowTheUserLevel) {
           [&] {  // an advanced user finds hidden files and searches hidden folders
             EXPECT_EQ(trim(h.text(2, 4, 12)), ".dot.c") << h.screen();
           }}});
+}
+
+TEST_F(FileFind, TheEditorRunsOnAHitInItsOwnFolder) {
+  std::string recorder = h.root() + "/rec";
+  std::string calls = h.root() + "/calls";
+  std::ofstream(recorder) << "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$*\" >> '" << calls << "'\n";
+  ::chmod(recorder.c_str(), 0755);
+  setup::SetupBlock block{};
+  block.display_mode = setup::DISPLAY_SINGLE;
+  std::string editor = recorder + " -e";
+  std::memcpy(block.editor, editor.data(), std::min(editor.size(), sizeof block.editor - 1));
+  std::ofstream(h.setup_file(), std::ios::binary).write(reinterpret_cast<const char*>(&block), sizeof block);
+  h.file("C:\\A\\one.txt");
+  h.file("C:\\B\\two.txt");
+  h.run({{keys({{KC_ALT_F, 'f'}, text_keys("*.txt"), {KC_ENTER}}), nullptr},
+         {{KC_DOWN}, [&] { EXPECT_EQ(trim(h.text(2, 21, 63)), "C:\\B\\two.txt") << h.screen(); }},
+         {{'e'}, nullptr}});
+  std::ifstream in(calls);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), h.host("C:\\B") + "|-e two.txt\n");
 }
 
 }  // namespace

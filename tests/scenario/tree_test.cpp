@@ -204,6 +204,35 @@ TEST_F(Tree, F2MakesADirectoryBelowTheCursorAndRewritesTheTreeFile) {
          {{KC_ENTER}, [&] { EXPECT_FALSE(std::filesystem::exists(h.host("C:\\A\\..\\x"))); }}});
 }
 
+TEST_F(Tree, CtrlLetterChangesTheTreesDriveAndTheChoiceTakesItsDrive) {
+  h.folder("D:\\WORK");
+  h.run({{{kShiftF3, 't'}, [] {}},
+         {{KC_CTRL_A + ('X' - 'A')},
+          [&] { EXPECT_NE(h.screen().find("Drive not ready"), std::string::npos) << h.screen(); }},
+         {{KC_ENTER, KC_CTRL_A + ('D' - 'A')}, [&] { EXPECT_EQ(trim(h.row(23)), "D:\\"); }},
+         {{KC_DOWN, KC_ENTER}, [&] {
+            EXPECT_NE(h.row(3).find("D:\\WORK"), std::string::npos) << h.screen();
+            EXPECT_EQ(trim(h.row(23)), "D:\\WORK\\*.*");
+          }}});
+}
+
+TEST_F(Tree, AFolderMissingFromTheTreeFileOffersAScan) {
+  display_mode(1);
+  h.folder("C:\\NEW");
+  std::filesystem::create_directories(h.morvane() + "/MORVANE.TRE");
+  std::ofstream(tree_file(), std::ios::binary) << std::string("\x02\0\0\0\\\0", 6);
+  h.start_in("C:\\NEW");
+  h.run({{{},
+          [&] {
+            EXPECT_NE(h.screen().find("  Directory access error , Read Tree  ? "), std::string::npos)
+                << h.screen();
+          }},
+         {{'y'}, [&] {
+            EXPECT_EQ(tree_rows(h, 2), (std::vector<std::string>{"──\\", "  └─NEW"})) << h.screen();
+            EXPECT_EQ(cursor_name(h, kTreeColumn, 79, 4, 6), "NEW");
+          }}});
+}
+
 TEST_F(Tree, DelOnTheRootIsRefused) {
   h.folder("C:\\A\\B");
   h.run({{{kShiftF3, 't'}, [] {}}, {{KC_DEL}, [&] {
