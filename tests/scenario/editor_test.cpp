@@ -1,7 +1,9 @@
 // The built-in editor as a user sees it: opened with F, typing, splitting and joining lines, blocks
 // across two files, search, go to line, command mode, saving with a backup and closing with F3.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -194,21 +196,32 @@ TEST_F(Editor, GoToLineAndItsRefusals) {
 
 TEST_F(Editor, CommandModeJumpsSearchesAndTakesOtherInputAsACommand) {
   h.file("C:\\C.TXT", "1\n2\nthree\n4\n5\n6\n7\n8\n");
+  // A program named "7z" along PATH that writes its arguments down.
+  const std::string bin = h.root() + "/bin";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin + "/7z") << "#!/bin/sh\necho \"$*\" >> '" << h.root() << "/7z.calls'\n";
+  std::filesystem::permissions(bin + "/7z", std::filesystem::perms(0755));
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
   h.run({{keys({open_first(), {KC_ESC}, text_keys("5"), {KC_ENTER}}),
           [&] { EXPECT_EQ(status(), "Line 5     Row 1    REPLACE") << h.screen(); }},
          {keys({{KC_ESC}, text_keys("/three"), {KC_ENTER}}),
           [&] { EXPECT_EQ(status(), "Line 5     Row 1    REPLACE"); }},  // searched from line 5 on
          {keys({{KC_ESC, KC_CTRL_HOME, KC_ESC}, text_keys("\\THREE"), {KC_ENTER}}),
           [&] { EXPECT_EQ(status(), "Line 3     Row 1    REPLACE"); }},
-         {keys({{KC_ESC}, text_keys("-5"), {KC_ENTER}}),
-          [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
+         {keys({{KC_ESC}, text_keys("-5"), {KC_ENTER}}), [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
          {keys({{KC_ESC}, text_keys("7z x a"), {KC_ENTER}}),
+          [&] { EXPECT_NE(h.screen().find("Press any key !"), std::string::npos) << h.screen(); }},
+         {keys({{KC_SPACE}, text_keys("7z over the editor~NSWP"), {KC_ENTER}}), nullptr},
+         {keys({{KC_SPACE}, text_keys("99"), {KC_ENTER}}),
           [&] {
-            // Not a line number: it ran as a command and the editor stays in command mode.
+            // Neither was a line number; after a command and a number beyond the end the editor
+            // stays in command mode.
+            EXPECT_EQ(read_file(h.root() + "/7z.calls"), "x a\nover the editor\n");
             EXPECT_EQ(status(), "Line 0     Row 1    REPLACE");
           }},
-         {keys({text_keys("99"), {KC_ENTER}}), [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
          {keys({text_keys("2"), {KC_ENTER}}), [&] { EXPECT_EQ(status(), "Line 2     Row 1    REPLACE"); }}});
+  ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(Editor, ANewFileStartsEmptyAndIsSavedWithoutBackup) {
