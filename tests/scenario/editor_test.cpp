@@ -209,7 +209,8 @@ TEST_F(Editor, CommandModeJumpsSearchesAndTakesOtherInputAsACommand) {
           [&] { EXPECT_EQ(status(), "Line 5     Row 1    REPLACE"); }},  // searched from line 5 on
          {keys({{KC_ESC, KC_CTRL_HOME, KC_ESC}, text_keys("\\THREE"), {KC_ENTER}}),
           [&] { EXPECT_EQ(status(), "Line 3     Row 1    REPLACE"); }},
-         {keys({{KC_ESC}, text_keys("-5"), {KC_ENTER}}), [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
+         {keys({{KC_ESC}, text_keys("-5"), {KC_ENTER}}),
+          [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
          {keys({{KC_ESC}, text_keys("7z x a"), {KC_ENTER}}),
           [&] { EXPECT_NE(h.screen().find("Press any key !"), std::string::npos) << h.screen(); }},
          {keys({{KC_SPACE}, text_keys("7z over the editor~NSWP"), {KC_ENTER}}), nullptr},
