@@ -38,12 +38,13 @@ bool ask_name(std::string& name) {
          platform::KC_ENTER;
 }
 
-// The path a save or block write goes to; false when no regular file may be written there.
+// The path a save or block write goes to; false when no regular file may be written there. A read-only
+// file is not replaced, as it could not be opened for writing.
 bool writable_target(std::string_view name, platform::SaveTarget& target) {
   std::string full;
   return platform::full_path(name, full) == platform::NO_ERROR &&
          platform::resolve_save_target(full, target) == platform::NO_ERROR &&
-         (!target.exists || target.regular);
+         (!target.exists || (target.regular && target.writable));
 }
 
 // Writes the lines into a new temporary file beside the target and closes it.

@@ -141,6 +141,7 @@ Result resolve_save_target(std::string_view os2_path, SaveTarget& out) {
   struct stat info {};
   out.exists = ::lstat(final_host.c_str(), &info) == 0;
   out.regular = out.exists && S_ISREG(info.st_mode);
+  out.writable = !out.exists || ((info.st_mode & S_IWUSR) != 0 && ::access(final_host.c_str(), W_OK) == 0);
   return NO_ERROR;
 }
 

@@ -16,6 +16,7 @@ struct SaveTarget {
   std::string path;      // the OS/2 path to write: the final target when the given path is a link
   bool exists = false;   // something exists at `path`
   bool regular = false;  // it is a regular file (only such a file may be replaced)
+  bool writable = false;  // it may be written: not read-only (the owner's write bit) and open to this user
 };
 
 // Follows links from `os2_path` to the path a save writes (also for a link to a file not yet made).
