@@ -48,26 +48,38 @@ TEST(ReplacementFile, ReplacesOnlyOnCommitAndKeepsThePermissions) {
   ASSERT_EQ(output.create("C:\\a.txt"), NO_ERROR);
   write(output, "new");
   ASSERT_EQ(output.finish(), NO_ERROR);
-  ASSERT_EQ(output.commit(), NO_ERROR);
+  ASSERT_EQ(output.commit(), ReplacementFile::Commit::done);
   EXPECT_EQ(read_host(folder.host("a.txt")), "new");
   EXPECT_EQ(fs::status(folder.host("a.txt")).permissions(), fs::perms(0640));
   EXPECT_EQ(entries(folder.root()), 1);
 }
 
-TEST(ReplacementFile, TheBackupIsASecondNameAndAReadOnlyOneIsKept) {
+TEST(ReplacementFile, TheOldContentsGoUnderTheBackupNameAndAReadOnlyBackupIsKept) {
   testing::TestFolder folder;
   folder.file("a.txt", "old");
   folder.file("a.BAK", "older");
-  bool renamed = true;
-  ASSERT_EQ(keep_backup("C:\\a.txt", "C:\\a.BAK", renamed), NO_ERROR);
-  EXPECT_FALSE(renamed);
-  EXPECT_EQ(read_host(folder.host("a.BAK")), "old");
-  EXPECT_TRUE(fs::exists(folder.host("a.txt")));
-  EXPECT_EQ(keep_backup("C:\\missing.txt", "C:\\missing.BAK", renamed), NO_ERROR);
+  using Commit = ReplacementFile::Commit;
+  for (const char* text : {"new", "newer"}) {
+    ReplacementFile output;
+    ASSERT_EQ(output.create("C:\\a.txt"), NO_ERROR);
+    write(output, text);
+    ASSERT_EQ(output.finish(), NO_ERROR);
+    ASSERT_EQ(output.commit("C:\\a.BAK"), Commit::done);
+    EXPECT_EQ(read_host(folder.host("a.txt")), text);
+  }
+  EXPECT_EQ(read_host(folder.host("a.BAK")), "new");
+  EXPECT_EQ(entries(folder.root()), 2);
 
   fs::permissions(folder.host("a.BAK"), fs::perms::owner_read);
-  EXPECT_EQ(keep_backup("C:\\a.txt", "C:\\a.BAK", renamed), ERROR_ACCESS_DENIED);
-  EXPECT_TRUE(fs::exists(folder.host("a.BAK")));
+  ReplacementFile output;
+  ASSERT_EQ(output.create("C:\\a.txt"), NO_ERROR);
+  write(output, "newest");
+  ASSERT_EQ(output.finish(), NO_ERROR);
+  EXPECT_EQ(output.commit("C:\\a.BAK"), Commit::backup_failed);
+  output.discard();
+  EXPECT_EQ(read_host(folder.host("a.txt")), "newer");
+  EXPECT_EQ(read_host(folder.host("a.BAK")), "new");
+  EXPECT_EQ(entries(folder.root()), 2);
 }
 
 TEST(ReplacementFile, LinksLeadToTheirTargets) {
