@@ -226,7 +226,8 @@ ReplacementFile::Commit ReplacementFile::commit_by_rename(const std::string& bac
   bool renamed = false;
   if (!backup.empty() && ::link(target_host_.c_str(), backup.c_str()) != 0) {
     int error = errno;
-    bool no_links = error == EPERM || error == EXDEV || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+    bool no_links =
+        error == EPERM || error == EXDEV || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
     if (!no_links || ::rename(target_host_.c_str(), backup.c_str()) != 0) {
       return Commit::backup_failed;
     }
