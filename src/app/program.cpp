@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/setup_commands.h"
@@ -166,6 +167,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
     winlib::register_service_keys();
   }
   install_window_services();
+  install_file_commands();
   install_setup_commands();
   winlib::scr_init();
   winlib::cursor_shape(2);

@@ -49,6 +49,9 @@ class Harness {
   // The setup file that every run loads and writes back (host path).
   [[nodiscard]] std::string setup_file() const { return morvane_ + "/mv2.SET"; }
 
+  // More drive-table entries for the run ("A=/mnt/floppy").
+  void extra_drives(const std::string& spec) { extra_drives_ = spec; }
+
   // The program starts in this directory (default C:\).
   void start_in(const std::string& os2_dir) { start_dir_ = os2_dir; }
 
@@ -76,6 +79,7 @@ class Harness {
   std::string root_;
   std::string morvane_;
   std::string start_dir_ = "C:\\";
+  std::string extra_drives_;
   int terminal_rows_ = 25;
   int terminal_colours_ = 16;
   std::map<std::string, std::string> env_;
