@@ -1,6 +1,7 @@
 // The services of the Setup commands and the user menu, and the Alt-F7 hook.
 #include "app/setup_commands.h"
 
+#include "editor/edit_file.h"
 #include "exec/command_runner.h"
 #include "setup/setup_names.h"
 #include "setup/setup_services.h"
@@ -21,8 +22,10 @@ void run_entry(const char* commands, const char* parameter, int console, int wai
                                wait == 1 ? exec::Wait::yes : exec::Wait::no, exec::Append::no);
 }
 
-// The Preferences command opens the preferences file here, in the built-in editor.
-void edit_preferences(const char* /*path*/) {}
+// The Preferences command: the preferences file in the built-in editor, no start key.
+void edit_preferences(const char* path) {
+  (void)editor::edit_file(path);
+}
 
 }  // namespace
 

@@ -343,6 +343,16 @@ TEST_F(Setup, AFunctionKeyDefinedInTheFormRunsWithF5) {
        {{KC_F1 + 4}, [&] { EXPECT_EQ(file_text(h.host("C:\\f5.txt")), "from-f5\n") << h.screen(); }}});
 }
 
+TEST_F(Setup, PreferencesOpensThePreferencesFileInTheEditor) {
+  h.run({{{KC_ALT_T, 'p'}, [&] { EXPECT_EQ(trim(h.text(1, 25, 40)), "E:\\mv2.pre") << h.screen(); }},
+         {keys({text_keys("txt cat %"), {KC_F1 + 1}}),
+          [&] { EXPECT_TRUE(shows(h, " Filename :")) << h.screen(); }},
+         {{KC_ENTER, KC_F1 + 2}, [&] {
+            EXPECT_EQ(file_text(h.morvane() + "/mv2.pre").substr(0, 9), "txt cat %");
+            EXPECT_TRUE(shows(h, "MORVANE  File Manager")) << "back in the file list: " << h.screen();
+          }}});
+}
+
 TEST_F(Setup, FirstStartTakesTheProgramsFromTheEnvironment) {
   h.run({{{}, [&] {
             EXPECT_STREQ(setup::setup_block.editor, "vi");
