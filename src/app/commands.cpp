@@ -6,6 +6,7 @@
 #include "app/menus.h"
 #include "app/program.h"
 #include "app/run_state.h"
+#include "app/util_commands.h"
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
 #include "platform/drives.h"
@@ -325,6 +326,10 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {F4, nest, NO_TOPIC},
     {CMD_ABOUT, about, NO_TOPIC},
     {CMD_DISPLAY_MODE, setup_display_mode, NO_TOPIC},
+    {'I', text_search_command, 64},
+    {'i', text_search_command, 64},
+    {CMD_SPLIT, split_command, 0},
+    {CMD_BUILD, build_command, 0},
 };
 
 }  // namespace
