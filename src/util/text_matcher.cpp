@@ -43,7 +43,7 @@ constexpr std::uint8_t byte_frequency(unsigned char c) {
 }
 
 // Above this a byte is too common for the memchr scan to pay off.
-constexpr int kCommonByte = 150;
+constexpr int kCommonByte = 230;
 
 constexpr bool is_letter(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
