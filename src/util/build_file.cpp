@@ -99,7 +99,9 @@ bool Builder::append(platform::File& part, std::uint64_t offset, int& failure) {
 // Copies the parts until the count reaches the header's size or no next part comes; false after a
 // failure that has been reported.
 bool Builder::join_parts(platform::File& first_part, int& failure) {
-  if (!append(first_part, PART_HEADER_BYTES, failure)) {
+  bool appended = append(first_part, PART_HEADER_BYTES, failure);
+  (void)first_part.close();  // no part stays open while the user changes diskettes
+  if (!appended) {
     return false;
   }
   for (std::uint32_t number = 1; count_ < header_.size; ++number) {
