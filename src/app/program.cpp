@@ -4,16 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/options.h"
+#include "app/setup_commands.h"
 #include "app/setup_location.h"
 #include "app/status_thread.h"
 #include "app/window_services.h"
+#include "exec/command_history.h"
 #include "platform/drives.h"
 #include "platform/file_io.h"
+#include "platform/file_ops.h"
 #include "platform/signals.h"
 #include "platform/system_info.h"
 #include "platform/terminal.h"
+#include "setup/first_start.h"
 #include "setup/setup_block.h"
 #include "setup/setup_file.h"
 #include "winlib/colour_names.h"
@@ -97,6 +102,15 @@ void find_setup(const ProgramEnvironment& environment, const std::string& progra
   }
 }
 
+// No setup file yet: the program entries come from the environment.
+void first_start(const ProgramEnvironment& environment) {
+  if (environment.env) {
+    setup::first_start_programs(environment.env);
+  } else {
+    setup::first_start_programs([](const char* name) -> const char* { return std::getenv(name); });
+  }
+}
+
 void termination_routine() {
   write_handoff_file();
 }
@@ -133,7 +147,15 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   std::string platform_text = platform::platform_text();
 
   if (!environment.headless) {
-    if (platform::video_open_terminal() != platform::NO_ERROR) {
+    platform::Result opened = platform::video_open_terminal();
+    if (opened == platform::ERROR_NOT_SUPPORTED) {
+      std::fprintf(stderr,
+                   "mv2: the terminal type '%s' is unknown or cannot place the cursor;\n"
+                   "set TERM to your terminal's type, for example TERM=xterm-256color\n",
+                   std::getenv("TERM"));
+      return 1;
+    }
+    if (opened != platform::NO_ERROR) {
       std::fputs("mv2: the file manager needs a terminal\n", stderr);
       return 1;
     }
@@ -145,6 +167,8 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
     winlib::register_service_keys();
   }
   install_window_services();
+  install_file_commands();
+  install_setup_commands();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
@@ -152,6 +176,9 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   display_mode = 3;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
   setup::set_nest_option_target(&nest_option);
+  if (!platform::path_exists(setup_path)) {
+    first_start(environment);
+  }
   (void)setup::setup_load(setup_path);
   display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
@@ -169,8 +196,10 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
 
   status_thread_stop();
   free_run_texts();
+  (void)exec::history_free(exec::history_head);
   close_start_windows(windows);
   winlib::cursor_set(saved_column, saved_row);
+  remove_setup_commands();
   remove_window_services();
   winlib::kbd_stop();
   winlib::scr_exit();

@@ -84,6 +84,7 @@ void move_cursor(RunState& run, platform::KeyCode key);
 void switch_list(RunState& run);
 void refresh_other(RunState& run);
 void dispatch(RunState& run, platform::KeyCode key);
+void edit_command(RunState& run, platform::KeyCode key);  // F, f: the built-in editor
 
 // The number of active runs.
 [[nodiscard]] int active_runs();

@@ -1,10 +1,10 @@
 // The capture pipe and its thread.
 //
-// A byte that finds the gate set waits up to CAPTURE_GATE_WAIT for it to clear and is then dropped;
-// after one such drop, the rest of that burst (until the pipe stays quiet for as long as the wait) is
-// dropped without waiting again while the gate stays set, so that output written while nothing shows it
-// cannot hold its writer up for minutes. While the gate is clear, a writer faster than the sink blocks on the
-// full pipe: nothing is lost.
+// Bytes are handed on a chunk at a time. A chunk that finds the gate set waits up to CAPTURE_GATE_WAIT
+// for it to clear and is then dropped; after one such drop, the rest of that burst (until the pipe stays
+// quiet for as long as the wait) is dropped without waiting again while the gate stays set, so that
+// output written while nothing shows it cannot hold its writer up for minutes. While the gate is clear,
+// a writer faster than the sink blocks on the full pipe: nothing is lost.
 #include "platform/capture.h"
 
 #include <fcntl.h>
@@ -62,7 +62,8 @@ bool output_gate_wait_clear(std::chrono::milliseconds timeout) {
 
 namespace {
 
-constexpr int kPipeSize = 4096;  // the smallest pipe the kernel makes
+constexpr int kPipeSize = 65536;  // room for a fast writer between two reads
+constexpr std::size_t kChunkSize = 65536;
 
 struct CaptureState {
   int pipe_read = -1;
@@ -72,6 +73,7 @@ struct CaptureState {
   int saved_stdout = -1;
   int saved_stderr = -1;
   bool running = false;
+  bool redirected = false;
   std::mutex reading;  // held while a chunk of the pipe is being handled
   std::mutex stopping;
   std::condition_variable stopped;
@@ -80,6 +82,7 @@ struct CaptureState {
 
 CaptureState state;
 std::atomic<CaptureSink> sink{nullptr};
+std::atomic<CaptureQuiet> quiet_sink{nullptr};
 bool exit_routine_added = false;
 
 void close_fd(int& fd) {
@@ -89,8 +92,8 @@ void close_fd(int& fd) {
   }
 }
 
-// Hands one byte on or drops it; `dropping` carries the burst rule across bytes.
-void handle_byte(char byte, bool& dropping) {
+// Hands a chunk on or drops it; `dropping` carries the burst rule across chunks.
+void handle_bytes(const char* data, std::size_t size, bool& dropping) {
   if (output_gate_is_set()) {
     if (dropping || !output_gate_wait_clear(CAPTURE_GATE_WAIT)) {
       dropping = true;
@@ -99,22 +102,27 @@ void handle_byte(char byte, bool& dropping) {
   }
   dropping = false;
   if (CaptureSink target = sink.load()) {
-    target(byte);
+    target(data, size);
   }
 }
 
 // Reads a chunk of what the pipe holds and handles it; false when nothing could be read.
 bool handle_chunk(bool& dropping) {
   std::lock_guard lock(state.reading);
-  char buffer[256];
+  static char buffer[kChunkSize];  // the capture thread's own
   ssize_t count = ::read(state.pipe_read, buffer, sizeof buffer);
   if (count <= 0) {
     return false;
   }
-  for (ssize_t i = 0; i < count; ++i) {
-    handle_byte(buffer[i], dropping);
-  }
+  handle_bytes(buffer, static_cast<std::size_t>(count), dropping);
   return true;
+}
+
+void report_quiet() {
+  std::lock_guard lock(state.reading);
+  if (CaptureQuiet target = quiet_sink.load()) {
+    target();
+  }
 }
 
 bool pipe_empty() {
@@ -122,25 +130,42 @@ bool pipe_empty() {
   return ::ioctl(state.pipe_read, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
+// How long the thread's poll waits: for ever, unless a burst is being dropped (its end is a pause as
+// long as the gate wait) or handed-on bytes may still wait to be shown (a short pause reports quiet).
+int poll_timeout(bool dropping, bool unreported) {
+  if (dropping) {
+    return int(CAPTURE_GATE_WAIT.count());
+  }
+  return unreported ? int(CAPTURE_QUIET.count()) : -1;
+}
+
 void capture_thread() {
   block_async_signals();
   bool dropping = false;
+  bool unreported = false;  // bytes were handed on since the last quiet report
   for (;;) {
     pollfd fds[2] = {{state.pipe_read, POLLIN, 0}, {state.stop_read, POLLIN, 0}};
-    // While dropping, a pause as long as the gate wait ends the burst: the next byte waits again.
-    int ready = ::poll(fds, 2, dropping ? int(CAPTURE_GATE_WAIT.count()) : -1);
+    int ready = ::poll(fds, 2, poll_timeout(dropping, unreported));
     if (ready < 0 && errno != EINTR) {
       break;
     }
     if (ready == 0) {
+      if (unreported && !dropping) {
+        report_quiet();
+      }
       dropping = false;
+      unreported = false;
       continue;
     }
     if (fds[1].revents != 0) {
       break;
     }
-    if (fds[0].revents != 0 && !handle_chunk(dropping) && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) {
-      break;
+    if (fds[0].revents != 0) {
+      if (handle_chunk(dropping)) {
+        unreported = !dropping;
+      } else if ((fds[0].revents & (POLLERR | POLLNVAL)) != 0) {
+        break;
+      }
     }
   }
   std::lock_guard lock(state.stopping);
@@ -168,7 +193,27 @@ void set_capture_sink(CaptureSink new_sink) {
   sink.store(new_sink);
 }
 
-Result capture_start() {
+void set_capture_quiet(CaptureQuiet quiet) {
+  quiet_sink.store(quiet);
+}
+
+bool capture_running() {
+  return state.running;
+}
+
+int capture_write_fd() {
+  return state.running ? state.pipe_write : -1;
+}
+
+int console_stdout_fd() {
+  return state.running && state.redirected ? state.saved_stdout : 1;
+}
+
+int console_stderr_fd() {
+  return state.running && state.redirected ? state.saved_stderr : 2;
+}
+
+Result capture_start(bool redirect) {
   if (state.running) {
     return NO_ERROR;
   }
@@ -194,8 +239,11 @@ Result capture_start() {
   output_gate_set();
   state.thread_done = false;
   state.running = true;
+  state.redirected = redirect;
   std::thread(capture_thread).detach();
-  output_to_pipe();
+  if (redirect) {
+    output_to_pipe();
+  }
   if (!exit_routine_added) {
     exit_routine_added = true;
     exit_list_add(restore_descriptors);
@@ -204,7 +252,7 @@ Result capture_start() {
 }
 
 void output_to_pipe() {
-  if (state.pipe_write < 0) {
+  if (state.pipe_write < 0 || !state.redirected) {
     return;
   }
   std::fflush(stdout);

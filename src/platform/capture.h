@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 #include "platform/result.h"
 
@@ -18,15 +19,29 @@ bool output_gate_wait_clear(std::chrono::milliseconds timeout);
 // How long a captured byte waits for the gate to clear before it is dropped.
 inline constexpr std::chrono::milliseconds CAPTURE_GATE_WAIT{200};
 
-// Receives each captured byte while the gate is clear (the window library writes it into the
-// current window). Called on the capture thread.
-using CaptureSink = void (*)(char);
+// Receives each chunk of captured bytes while the gate is clear (the window library writes it into
+// the current window). Called on the capture thread.
+using CaptureSink = void (*)(const char* data, std::size_t size);
 void set_capture_sink(CaptureSink sink);
 
-// Saves the original descriptors 1 and 2, makes the pipe, sets the gate, redirects 1 and 2 into the
-// pipe and starts the capture thread; adds the clean-up to the exit list. NO_ERROR when running
-// (also when it already was), else the error of the pipe or the thread.
-[[nodiscard]] Result capture_start();
+// Called on the capture thread when the pipe has stayed quiet for CAPTURE_QUIET after bytes were handed
+// on, so that a sink that shows its output in batches can show the rest. Null: nothing is called.
+using CaptureQuiet = void (*)();
+void set_capture_quiet(CaptureQuiet quiet);
+inline constexpr std::chrono::milliseconds CAPTURE_QUIET{15};
+
+// Saves the original descriptors 1 and 2, makes the pipe, sets the gate, starts the capture thread
+// and, with `redirect`, points 1 and 2 into the pipe; adds the clean-up to the exit list. Without
+// `redirect` (tests, the headless backend) only child programs write into the pipe. NO_ERROR when
+// running (also when it already was), else the error of the pipe or the thread.
+[[nodiscard]] Result capture_start(bool redirect = true);
+[[nodiscard]] bool capture_running();
+
+// The write end of the pipe (a child program's standard output and error), or -1 when not running.
+[[nodiscard]] int capture_write_fd();
+// The descriptors 1 and 2 had before the capture (the console), or 1 and 2 when not redirected.
+[[nodiscard]] int console_stdout_fd();
+[[nodiscard]] int console_stderr_fd();
 
 // Descriptors 1 and 2 into the capture pipe.
 void output_to_pipe();

@@ -16,9 +16,9 @@ namespace {
 std::mutex collected_mutex;
 std::string collected;
 
-void collect(char byte) {
+void collect(const char* data, std::size_t size) {
   std::lock_guard lock(collected_mutex);
-  collected.push_back(byte);
+  collected.append(data, size);
 }
 
 void write_all(int fd, std::string_view bytes) {

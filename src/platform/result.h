@@ -21,6 +21,7 @@ inline constexpr Result ERROR_NOT_READY = 21;
 inline constexpr Result ERROR_GEN_FAILURE = 31;
 inline constexpr Result ERROR_SHARING_VIOLATION = 32;
 inline constexpr Result ERROR_LOCK_VIOLATION = 33;
+inline constexpr Result ERROR_NOT_SUPPORTED = 50;  // a terminal type without cursor addressing
 inline constexpr Result ERROR_FILE_EXISTS = 80;
 inline constexpr Result ERROR_CANNOT_MAKE = 82;
 inline constexpr Result ERROR_INVALID_PARAMETER = 87;

@@ -47,6 +47,12 @@ void ScreenRenderer::forget() {
   shape_shown_ = -1;
 }
 
+void ScreenRenderer::forget_position() {
+  pen_ = -1;
+  at_row_ = -1;
+  at_column_ = -1;
+}
+
 std::string ScreenRenderer::size_message() const {
   return "mv2 needs a terminal of at least " + std::to_string(kVideoColumns) + " x " +
          std::to_string(screen_rows_) + " (this one is " + std::to_string(terminal_columns_) + " x " +

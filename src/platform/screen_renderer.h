@@ -34,6 +34,9 @@ class ScreenRenderer {
   [[nodiscard]] std::string leave_sequence() const;
   // Forgets what the terminal shows (its content is unknown until the next repaint).
   void forget();
+  // Forgets only where the terminal's cursor is and which colour it writes with (something else may
+  // have written to the terminal); the next output places the cursor absolutely.
+  void forget_position();
 
   // The message shown while the terminal is smaller than the screen.
   [[nodiscard]] std::string size_message() const;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -72,6 +73,23 @@ std::string platform_text() {
   char text[32];
   std::snprintf(text, sizeof text, "Linux V%d.%d", major, minor);
   return text;
+}
+
+bool read_installed_data(std::string_view name, std::string& contents) {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.parent_path().filename() != "bin") {
+    return false;
+  }
+  std::filesystem::path path = program.parent_path().parent_path() / "share" / "mv2" / std::string(name);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  contents = std::move(text).str();
+  return file.good() || file.eof();
 }
 
 }  // namespace platform

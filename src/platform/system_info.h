@@ -22,6 +22,10 @@ inline constexpr int PLATFORM_LINUX = 4;  // this program on Linux
 // "Linux V6.1" for kernel 6.1.
 [[nodiscard]] std::string platform_text();
 
+// The contents of the installed data file NAME (PREFIX/share/mv2/NAME beside the PREFIX/bin holding
+// the running program); false when the program is not installed or the file cannot be read.
+[[nodiscard]] bool read_installed_data(std::string_view name, std::string& contents);
+
 // Bytes of the "MemAvailable:" line of a /proc/meminfo text; 0 when it is missing.
 [[nodiscard]] std::uint64_t parse_mem_available(std::string_view meminfo);
 // Major and minor version from a kernel release text such as "6.1.0-18-amd64" (0 when unreadable).

@@ -15,9 +15,23 @@ void terminal_write_raw(std::string_view bytes);
 // Waits for one byte of terminal input; -1 when there is no terminal or it has gone.
 [[nodiscard]] int terminal_read_byte();
 
+// The terminal's output descriptor (a console child program writes there), or -1 without a terminal.
+[[nodiscard]] int terminal_output_fd();
+
 // Leaves full-screen mode and gives the terminal its normal modes back (before a child program).
 void terminal_suspend();
-// Takes the terminal again and repaints the whole screen.
+// Gives the terminal its normal modes for a child program but keeps the program's screen: the
+// alternate screen stays and the cursor stays where the program put it. Screen output goes on.
+void terminal_lend();
+// Takes the terminal again after either of the two above: what was typed meanwhile is dropped, the
+// full-screen modes come back and the whole screen is repainted.
 void terminal_resume();
+
+// Clears the terminal while full-screen mode is left (the "cls" before a console run).
+void terminal_clear_console();
+// While full-screen mode is left: writes `prompt` on a new line below what a child program wrote and
+// waits for one key (all bytes of it), in raw modes that are put back afterwards. False when there is
+// no terminal or full-screen mode is not left.
+bool terminal_console_prompt(std::string_view prompt);
 
 }  // namespace platform

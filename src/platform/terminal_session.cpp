@@ -2,6 +2,7 @@
 #include "platform/terminal_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -28,7 +30,8 @@ struct Session {
   bool own_fds = false;
   termios saved{};
   termios raw{};
-  bool suspended = false;
+  bool suspended = false;  // full-screen mode left for a child program
+  bool lent = false;       // normal modes for a child program, the screen kept
   std::optional<ScreenRenderer> renderer;
   std::mutex output_lock;
   int wake_pipe[2] = {-1, -1};
@@ -147,7 +150,7 @@ void watch(int read_fd) {
       return;
     }
     std::lock_guard lock(session.output_lock);
-    if (reason == 'c' && !session.suspended) {
+    if (reason == 'c' && !session.suspended && !session.lent) {
       ::tcsetattr(session.input_fd, TCSADRAIN, &session.raw);
     }
     measure_size();
@@ -192,6 +195,15 @@ void install_watcher() {
   sigaction(SIGCONT, &action, &session.previous_cont);
 }
 
+// NO_COLOR set to any text asks for no colours: the display is then treated as monochrome.
+TerminalCaps with_colour_choice(TerminalCaps caps) {
+  const char* no_color = std::getenv("NO_COLOR");
+  if (no_color != nullptr && no_color[0] != '\0') {
+    caps.colours = 0;
+  }
+  return caps;
+}
+
 }  // namespace
 
 Result terminal_start(int input_fd, int output_fd, bool own_fds) {
@@ -202,8 +214,14 @@ Result terminal_start(int input_fd, int output_fd, bool own_fds) {
   if (::tcgetattr(input_fd, &original) != 0) {
     return ERROR_INVALID_HANDLE;
   }
+  // A named terminal type must be one terminfo knows and that can place the cursor ("dumb" cannot);
+  // without TERM at all the ANSI sequences every current terminal understands stand in.
   std::optional<TerminalCaps> caps = TerminalCaps::load(nullptr);
-  session.renderer.emplace(caps ? std::move(*caps) : TerminalCaps::ansi());
+  const char* term = std::getenv("TERM");
+  if (!caps && term != nullptr && *term != '\0') {
+    return ERROR_NOT_SUPPORTED;
+  }
+  session.renderer.emplace(with_colour_choice(caps ? std::move(*caps) : TerminalCaps::ansi()));
   session.input_fd = input_fd;
   session.output_fd = output_fd;
   session.own_fds = own_fds;
@@ -259,6 +277,10 @@ void terminal_stop() {
   session.renderer.reset();
 }
 
+int terminal_colours() {
+  return session.renderer ? session.renderer->caps().colours : 16;
+}
+
 int terminal_rows_available() {
   if (!session.renderer) {
     return 0;
@@ -282,6 +304,9 @@ void terminal_set_screen_rows(int rows) {
 void terminal_show(const Cell* buffer, int offset, int count) {
   std::lock_guard lock(session.output_lock);
   if (session.renderer) {
+    if (session.lent) {
+      session.renderer->forget_position();  // the child may have moved the cursor
+    }
     std::string out;
     session.renderer->show(buffer, offset, count, out);
     send(out);
@@ -339,6 +364,10 @@ void terminal_write_raw(std::string_view bytes) {
   }
 }
 
+int terminal_output_fd() {
+  return session.renderer ? session.output_fd : -1;
+}
+
 void terminal_suspend() {
   std::lock_guard lock(session.output_lock);
   if (!session.renderer || session.suspended) {
@@ -347,20 +376,79 @@ void terminal_suspend() {
   send(session.renderer->leave_sequence());
   ::tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
   session.suspended = true;
+  session.lent = false;
   full_screen = false;
+}
+
+void terminal_lend() {
+  std::lock_guard lock(session.output_lock);
+  if (!session.renderer || session.suspended || session.lent) {
+    return;
+  }
+  ::tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
+  session.lent = true;
 }
 
 void terminal_resume() {
   std::lock_guard lock(session.output_lock);
-  if (!session.renderer || !session.suspended) {
+  if (!session.renderer || (!session.suspended && !session.lent)) {
     return;
   }
+  ::tcflush(session.input_fd, TCIFLUSH);
   ::tcsetattr(session.input_fd, TCSADRAIN, &session.raw);
+  bool was_suspended = session.suspended;
   session.suspended = false;
+  session.lent = false;
   full_screen = true;
   measure_size();
-  send(session.renderer->enter_sequence());
+  if (was_suspended) {
+    send(session.renderer->enter_sequence());
+  }
   repaint_locked();
+}
+
+void terminal_clear_console() {
+  std::lock_guard lock(session.output_lock);
+  if (session.renderer && session.suspended) {
+    const std::string& clear = session.renderer->caps().clear;
+    write_all(session.output_fd, clear.data(), clear.size());
+  }
+}
+
+namespace {
+
+// Reads the bytes of one key: the first byte waits, the rest of a sequence follows within 50 ms.
+void read_one_key(int fd) {
+  unsigned char byte = 0;
+  while (::read(fd, &byte, 1) < 0 && errno == EINTR) {
+  }
+  pollfd more{fd, POLLIN, 0};
+  while (::poll(&more, 1, 50) > 0 && ::read(fd, &byte, 1) == 1) {
+  }
+}
+
+}  // namespace
+
+bool terminal_console_prompt(std::string_view prompt) {
+  int input = -1;
+  {
+    std::lock_guard lock(session.output_lock);
+    if (!session.renderer || !session.suspended) {
+      return false;
+    }
+    std::string text = "\r\n" + std::string(prompt);
+    write_all(session.output_fd, text.data(), text.size());
+    ::tcflush(session.input_fd, TCIFLUSH);
+    ::tcsetattr(session.input_fd, TCSADRAIN, &session.raw);
+    input = session.input_fd;
+  }
+  read_one_key(input);
+  std::lock_guard lock(session.output_lock);
+  if (session.renderer && session.suspended) {
+    ::tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
+    write_all(session.output_fd, "\r\n", 2);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -13,7 +13,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_key_source.h"
 #include "platform/terminfo_keys.h"
-#include "platform/utf8.h"
+#include "winlib/capture_view.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"
 
@@ -22,55 +22,9 @@ namespace {
 
 std::unique_ptr<platform::TerminalKeySource> terminal_keys;
 
-// Collects the bytes of one UTF-8 character from the capture thread; an undecodable byte becomes
-// a character of its own, so nothing is lost.
-class CaptureDecoder {
- public:
-  void add(char byte) {
-    auto value = static_cast<unsigned char>(byte);
-    if (length_ > 0 && (value & 0xC0) != 0x80) {
-      flush();  // an unfinished character: its bytes stand for themselves
-    }
-    bytes_[length_++] = byte;
-    if (length_ >= expected_length()) {
-      flush();
-    }
-  }
-
- private:
-  std::size_t expected_length() const {
-    auto lead = static_cast<unsigned char>(bytes_[0]);
-    if (lead >= 0xF0 && lead <= 0xF4) {
-      return 4;
-    }
-    if (lead >= 0xE0) {
-      return lead <= 0xEF ? 3 : 1;
-    }
-    return lead >= 0xC2 ? 2 : 1;
-  }
-
-  void flush() {
-    std::string_view text(bytes_, length_);
-    for (std::size_t i = 0; i < text.size();) {
-      platform::Utf8Step step = platform::utf8_decode(text, i);
-      win_putc(step.ch);
-      i += step.length;
-    }
-    length_ = 0;
-  }
-
-  char bytes_[4] = {};
-  std::size_t length_ = 0;
-};
-
-CaptureDecoder capture_decoder;
-
-void write_captured(char byte) {
-  capture_decoder.add(byte);
-}
-
 void start_capture() {
-  platform::set_capture_sink(write_captured);
+  platform::set_capture_sink(capture_sink);
+  platform::set_capture_quiet(capture_quiet);
   if (platform::capture_start() != platform::NO_ERROR) {
     std::fputs("\nMakePipe Fehler", stderr);
     std::exit(-1);
@@ -114,11 +68,24 @@ void kbd_acquire() {
   platform::break_flag.store(platform::BREAK_NONE);
 }
 
-void kbd_release() {
+void kbd_release(bool keep_screen) {
   if (terminal_keys) {
     terminal_keys->restore();
   }
-  platform::terminal_suspend();
+  if (keep_screen) {
+    platform::terminal_lend();
+  } else {
+    platform::terminal_suspend();
+  }
+}
+
+bool capture_attach() {
+  if (platform::capture_running()) {
+    return true;
+  }
+  platform::set_capture_sink(capture_sink);
+  platform::set_capture_quiet(capture_quiet);
+  return platform::capture_start(false) == platform::NO_ERROR;
 }
 
 void output_to_pipe() {

@@ -1,0 +1,286 @@
+// The front-ends of the commands that start programs from the main window.
+#include "app/program_commands.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/menus.h"
+#include "app/run_state.h"
+#include "exec/command_history.h"
+#include "exec/command_runner.h"
+#include "filelist/read_directory.h"
+#include "platform/dir_search.h"
+#include "setup/preferences.h"
+#include "setup/setup_block.h"
+#include "winlib/help.h"
+#include "winlib/line_editor.h"
+#include "winlib/message_box.h"
+#include "winlib/screen.h"
+#include "winlib/window.h"
+
+namespace app {
+namespace {
+
+using exec::Append;
+using exec::RunMode;
+using exec::Wait;
+using platform::KeyCode;
+
+SelectedFilesOperation selected_operation = nullptr;
+
+// The cursor's entry when it is a real one with a name.
+filelist::ListEntry* cursor_entry(RunState& run) {
+  filelist::ListEntry* entry = run.list->cursor;
+  if (entry == nullptr || !filelist::is_real(*entry) || entry->info == nullptr ||
+      entry->info->name == nullptr) {
+    return nullptr;
+  }
+  return entry;
+}
+
+std::string cursor_name(RunState& run) {
+  filelist::ListEntry* entry = cursor_entry(run);
+  return entry != nullptr ? entry->info->name : "";
+}
+
+bool cursor_is_directory(RunState& run) {
+  filelist::ListEntry* entry = cursor_entry(run);
+  return entry != nullptr && (entry->info->attr & platform::FILE_DIRECTORY) != 0;
+}
+
+void refresh_cursor_entry(RunState& run) {
+  if (filelist::ListEntry* entry = cursor_entry(run)) {
+    (void)filelist::refresh_entry(*entry, *run.list);
+  }
+}
+
+std::string field_text(const char* field, std::size_t size) {
+  return std::string(field, strnlen(field, size));
+}
+
+// Runs the Alt form's operation on the selected files; false when no engine is installed.
+bool selected_files(RunState& run, int code) {
+  if (selected_operation == nullptr) {
+    return false;
+  }
+  (void)selected_operation(run, code);
+  return true;
+}
+
+// E, V and W: the configured program on the file, on the whole terminal.
+void external_program(RunState& run, const char* field, int code, bool selected) {
+  std::string work = field_text(field, setup::COMMAND_FIELD);
+  bool runnable = exec::check_executable(work) == 0;
+  if (runnable && !(selected && selected_files(run, code)) && !cursor_is_directory(run) &&
+      cursor_entry(run) != nullptr) {
+    winlib::cursor_shape(0);
+    (void)exec::run_command_list(work, cursor_name(run), RunMode::console, Wait::no, Append::yes);
+  }
+  if (runnable) {
+    refresh_cursor_entry(run);
+  }
+  winlib::cursor_shape(2);
+  run.level = LEVEL_REREAD;
+  run.other_refresh = 2;
+}
+
+// Asks for the command line: prefilled, typed or fetched from the history. False when left.
+bool ask_command(std::string& work) {
+  KeyCode key = winlib::edit_line(work, exec::COMMAND_PROMPT, 1, winlib::screen_rows, winlib::screen_cols,
+                                  exec::COMMAND_CHARS, true);
+  if (key == platform::KC_ENTER) {
+    (void)exec::history_add(work.c_str());
+    return true;
+  }
+  if (key == platform::KC_UP) {
+    const char* picked = exec::history_pick();
+    if (picked != nullptr) {
+      work = picked;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The command line's first text: the associated command expanded for the file, else the file's name
+// as one word.
+std::string command_prefill(const std::string& name) {
+  std::string work;
+  if (!name.empty() && setup::find_preference(name, work) == 1 &&
+      exec::expand_template(name, work, COMMAND_WORK_SIZE, Append::yes) == 0) {
+    return work;
+  }
+  return name.empty() ? std::string() : exec::quoted_name(name);
+}
+
+// The window state that O keeps around its run: the current window and the list window's text
+// cursor, which the output moves.
+class WindowState {
+ public:
+  explicit WindowState(winlib::Window* list_window) : caller_(winlib::current_window), list_(list_window) {
+    if (list_ != nullptr) {
+      col_ = list_->cur_col;
+      row_ = list_->cur_row;
+      winlib::win_select(list_);
+    }
+  }
+  ~WindowState() {
+    if (list_ != nullptr) {
+      list_->cur_col = col_;
+      list_->cur_row = row_;
+    }
+    winlib::win_select(caller_);
+  }
+  WindowState(const WindowState&) = delete;
+  WindowState& operator=(const WindowState&) = delete;
+
+ private:
+  winlib::Window* caller_;
+  winlib::Window* list_;
+  int col_ = 0;
+  int row_ = 0;
+};
+
+void command_line(RunState& run, RunMode mode) {
+  std::string name = cursor_name(run);
+  std::string work = command_prefill(name);
+  if (ask_command(work)) {
+    if (mode == RunMode::window) {
+      WindowState kept(run.list->window);
+      (void)exec::run_command_list(work, name, mode, Wait::yes, Append::no);
+    } else {
+      (void)exec::run_command_list(work, name, mode, Wait::yes, Append::no);
+    }
+    refresh_cursor_entry(run);
+  }
+  run.level = LEVEL_CHANGED;
+}
+
+void associated_command(RunState& run) {
+  std::string name = cursor_name(run);
+  std::string command;
+  if (!name.empty() && setup::find_preference(name, command) == 1) {
+    (void)exec::run_command_list(command, name, RunMode::console, Wait::yes, Append::yes);
+  } else {
+    (void)winlib::msg_box("%s", EXTENSION_NOT_DEFINED);
+  }
+  run.level = LEVEL_CHANGED;
+}
+
+void execute(RunState& run, RunMode mode) {
+  run.level = LEVEL_CHANGED;
+  if (cursor_is_directory(run) || cursor_entry(run) == nullptr) {
+    return;
+  }
+  winlib::cursor_shape(2);
+  std::string line = exec::quoted_name("./" + cursor_name(run));
+  if (mode == RunMode::console) {
+    (void)exec::run_command_console(line, exec::SaveScreen::yes, Wait::yes);
+  } else {
+    (void)exec::run_command(line, exec::SaveScreen::yes, Wait::yes);
+  }
+}
+
+void function_key(RunState& run, int index) {
+  std::string command = field_text(setup::setup_block.function_keys[index].command, setup::COMMAND_FIELD);
+  if (command.empty()) {
+    return;
+  }
+  (void)exec::run_command_list(command, cursor_name(run), RunMode::console, Wait::yes, Append::no);
+  run.level = LEVEL_CHANGED;
+}
+
+// The keys and what they run.
+struct ProgramKey {
+  KeyCode key;
+  void (*command)(RunState& run, KeyCode key);
+  int topic;  // help topic set first; -1 keeps the pass's topic
+};
+
+void editor(RunState& run, KeyCode key) {
+  external_program(run, setup::setup_block.editor, OPERATION_EDIT, key == platform::KC_ALT_E);
+}
+void viewer(RunState& run, KeyCode key) {
+  external_program(run, setup::setup_block.view, OPERATION_VIEW, key == platform::KC_ALT_V);
+}
+void word_processor(RunState& run, KeyCode /*key*/) {
+  external_program(run, setup::setup_block.wordprocessing, 0, false);
+}
+void command_in_window(RunState& run, KeyCode /*key*/) {
+  command_line(run, RunMode::window);
+}
+void command_on_console(RunState& run, KeyCode /*key*/) {
+  command_line(run, RunMode::console);
+}
+void associated(RunState& run, KeyCode /*key*/) {
+  associated_command(run);
+}
+void execute_in_window(RunState& run, KeyCode /*key*/) {
+  execute(run, RunMode::window);
+}
+void execute_on_console(RunState& run, KeyCode /*key*/) {
+  execute(run, RunMode::console);
+}
+void execute_selected(RunState& run, KeyCode /*key*/) {
+  if (!selected_files(run, OPERATION_EXECUTE)) {
+    execute(run, RunMode::console);
+  }
+  winlib::cursor_shape(2);
+  run.level = LEVEL_REREAD;
+  run.other_refresh = 2;
+}
+void function_keys(RunState& run, KeyCode key) {
+  function_key(run, static_cast<int>(key - (platform::KC_F1 + 4)));
+}
+void shell(RunState& run, KeyCode /*key*/) {
+  exec::run_shell();
+  run.level = LEVEL_CHANGED;
+}
+
+constexpr KeyCode F5 = platform::KC_F1 + 4;
+
+constexpr ProgramKey PROGRAM_KEYS[] = {
+    {'E', editor, -1},
+    {'e', editor, -1},
+    {platform::KC_ALT_E, editor, -1},
+    {'V', viewer, -1},
+    {'v', viewer, -1},
+    {platform::KC_ALT_V, viewer, -1},
+    {'W', word_processor, -1},
+    {'w', word_processor, -1},
+    {'O', command_in_window, 65},
+    {'o', command_on_console, 65},
+    {'Q', associated, 67},
+    {'q', associated, 67},
+    {'X', execute_in_window, -1},
+    {'x', execute_on_console, -1},
+    {platform::KC_ALT_X, execute_selected, 70},
+    {F5, function_keys, -1},
+    {F5 + 1, function_keys, -1},
+    {F5 + 2, function_keys, -1},
+    {F5 + 3, function_keys, -1},
+    {F5 + 4, function_keys, -1},
+    {F5 + 5, function_keys, -1},
+    {CMD_SHELL, shell, -1},
+};
+
+}  // namespace
+
+void set_selected_files_operation(SelectedFilesOperation operation) {
+  selected_operation = operation;
+}
+
+bool program_command(RunState& run, KeyCode key) {
+  for (const ProgramKey& entry : PROGRAM_KEYS) {
+    if (entry.key == key) {
+      if (entry.topic >= 0) {
+        winlib::help_topic_set(entry.topic);
+      }
+      entry.command(run, key);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace app

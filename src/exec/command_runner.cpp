@@ -1,0 +1,216 @@
+// Running command lines in the program's screen or on the console, and command lists from templates.
+#include "exec/command_runner.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "exec/command_state.h"
+#include "exec/shell_scan.h"
+#include "exec/template_expansion.h"
+#include "platform/capture.h"
+#include "platform/child_process.h"
+#include "platform/drives.h"
+#include "platform/terminal.h"
+#include "winlib/capture_view.h"
+#include "winlib/keyboard.h"
+#include "winlib/keyboard_session.h"
+#include "winlib/line_editor.h"
+#include "winlib/message_box.h"
+#include "winlib/window.h"
+
+namespace exec {
+namespace {
+
+constexpr int PROMPT_OFFSET = 10;  // the parameter prompt: columns right of and rows below the window
+constexpr int PROMPT_WIDTH = 40;
+constexpr int PROMPT_LENGTH = 80;
+constexpr auto DRAIN_LIMIT = std::chrono::seconds(2);
+
+// The words the shell runs without a file (special and regular built-ins, reserved words), which
+// `command -v` finds too.
+constexpr std::array<std::string_view, 44> SHELL_COMMANDS = {
+    "!",        ".",     ":",    "[",    "{",      "alias",  "bg",    "break",    "case",   "cd",   "command",
+    "continue", "echo",  "eval", "exec", "exit",   "export", "false", "fc",       "fg",     "for",  "getopts",
+    "hash",     "if",    "jobs", "kill", "printf", "pwd",    "read",  "readonly", "return", "set",  "shift",
+    "test",     "times", "trap", "true", "type",   "ulimit", "umask", "unalias",  "unset",  "wait", "while"};
+
+// The command-running flag for the lifetime of a run.
+class CommandRunning {
+ public:
+  CommandRunning() { command_running.store(true); }
+  ~CommandRunning() { command_running.store(false); }
+  CommandRunning(const CommandRunning&) = delete;
+  CommandRunning& operator=(const CommandRunning&) = delete;
+};
+
+// The whole screen saved for a run and put back at its end (when asked for).
+class SavedScreen {
+ public:
+  explicit SavedScreen(SaveScreen save)
+      : cells_(save == SaveScreen::yes ? winlib::scr_save_all() : nullptr) {}
+  ~SavedScreen() { winlib::scr_restore_all(cells_); }
+  SavedScreen(const SavedScreen&) = delete;
+  SavedScreen& operator=(const SavedScreen&) = delete;
+
+ private:
+  winlib::Cell* cells_;
+};
+
+// Runs the line through the processor; when the processor named by COMSPEC cannot be started,
+// through /bin/sh.
+void run_line(std::string_view line, platform::ChildOutput output) {
+  platform::ChildEnd end;
+  if (platform::run_command_line(line, output, end) != platform::NO_ERROR &&
+      platform::command_processor() != "/bin/sh") {
+    (void)platform::run_child({"/bin/sh", "-c", std::string(line)}, output, end);
+  }
+}
+
+int ask_parameter(std::string& parameter) {
+  int col = PROMPT_OFFSET + 1;
+  int row = PROMPT_OFFSET + 1;
+  if (winlib::current_window != nullptr) {
+    col += winlib::current_window->x;
+    row += winlib::current_window->y;
+  }
+  return static_cast<int>(
+      winlib::edit_prompt(parameter, PARAMETER_PROMPT, col, row, PROMPT_WIDTH, PROMPT_LENGTH));
+}
+
+void place_cursor_in_window() {
+  winlib::Window* win = winlib::current_window;
+  winlib::cursor_shape(0);
+  if (win != nullptr) {
+    winlib::cursor_set(win->x + win->cur_col, win->y + win->cur_row);
+  }
+}
+
+bool is_shell_command(std::string_view word) {
+  return std::find(SHELL_COMMANDS.begin(), SHELL_COMMANDS.end(), word) != SHELL_COMMANDS.end();
+}
+
+}  // namespace
+
+std::string quoted_name(std::string_view name) {
+  return quote_name(host_name_for_command(name), ShellScanner(), false);
+}
+
+int expand_template(std::string_view file, std::string& command, std::size_t size, Append append) {
+  Expansion expansion;
+  ExpandStatus status =
+      expand_placeholders(command, file, size, append == Append::yes, host_name_for_command, expansion);
+  if (status != ExpandStatus::ok) {
+    (void)winlib::msg_box("%s", expand_message(status));
+    return 1;
+  }
+  if (expansion.parameter != std::string::npos) {
+    std::string parameter;
+    int key = ask_parameter(parameter);
+    if (key != platform::KC_ENTER) {
+      return key;
+    }
+    if (expansion.length - 3 + text_length(parameter) >= size) {
+      (void)winlib::msg_box("%s", PARAMETER_TOO_LONG);
+      return 1;
+    }
+    expansion.line.insert(expansion.parameter, parameter);
+  }
+  command = std::move(expansion.line);
+  return 0;
+}
+
+int run_command(std::string_view line, SaveScreen save, Wait wait) {
+  CommandRunning running;
+  SavedScreen saved(save);
+  if (wait == Wait::yes) {
+    winlib::win_clear();
+    winlib::win_gotoxy(1, 1);
+  }
+  place_cursor_in_window();
+  bool captured = winlib::capture_attach();
+  winlib::capture_view_begin();
+  platform::output_gate_clear();
+  winlib::kbd_release(true);
+  run_line(line, captured ? platform::ChildOutput::capture : platform::ChildOutput::console);
+  (void)platform::capture_drain(DRAIN_LIMIT);
+  platform::output_gate_set();
+  winlib::capture_view_end();
+  winlib::kbd_acquire();
+  winlib::cursor_shape(2);
+  if (wait == Wait::yes || save == SaveScreen::yes) {
+    winlib::flushkey();
+  }
+  if (wait == Wait::yes) {
+    (void)winlib::msg_bottom(winlib::BOTTOM_OF_WINDOW, "%s", PRESS_ANY_KEY);
+  }
+  return 0;
+}
+
+int run_command_console(std::string_view line, SaveScreen save, Wait wait) {
+  CommandRunning running;
+  SavedScreen saved(save);
+  winlib::cursor_set(0, 0);
+  winlib::cursor_shape(0);
+  winlib::kbd_release(false);
+  if (wait == Wait::yes) {
+    platform::terminal_clear_console();
+  }
+  run_line(line, platform::ChildOutput::console);
+  bool prompted = wait == Wait::yes && platform::terminal_console_prompt(PRESS_ANY_KEY);
+  winlib::kbd_acquire();
+  winlib::cursor_shape(2);
+  if (wait == Wait::yes || save == SaveScreen::yes) {
+    winlib::flushkey();
+  }
+  if (wait == Wait::yes && !prompted) {
+    (void)winlib::msg_bottom(winlib::BOTTOM_OF_SCREEN, "%s", PRESS_ANY_KEY);
+  }
+  return 0;
+}
+
+int run_command_list(std::string_view command_template, std::string_view file, RunMode mode, Wait wait,
+                     Append append) {
+  std::vector<std::string> pieces = split_commands(command_template);
+  std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    std::string line = pieces[i];
+    if (expand_template(file, line, COMMAND_SIZE, append) != 0) {
+      (void)winlib::msg_box("%s", LIST_ERROR);
+      return 1;
+    }
+    Wait last_wait = i + 1 == pieces.size() ? wait : Wait::no;
+    if (mode == RunMode::console) {
+      (void)run_command_console(line, SaveScreen::yes, last_wait);
+    } else {
+      (void)run_command(line, SaveScreen::yes, last_wait);
+    }
+  }
+  return 0;
+}
+
+bool is_runnable(std::string_view line) {
+  std::string word = first_word(line);
+  if (word.empty()) {
+    return false;
+  }
+  if (word.find('/') == std::string::npos && !(word.size() >= 2 && word[1] == ':')) {
+    return is_shell_command(word) || !platform::find_in_path(word).empty();
+  }
+  std::string host = host_name_for_command(word);
+  return platform::is_executable_file(host);
+}
+
+int check_executable(std::string_view line) {
+  if (is_runnable(line)) {
+    return 0;
+  }
+  (void)winlib::msg_box(NOT_EXECUTABLE, first_word(line).c_str());
+  return 1;
+}
+
+void run_shell() {
+  (void)run_command_console(quoted_name(platform::shell_program()), SaveScreen::yes, Wait::yes);
+}
+
+}  // namespace exec

@@ -1,0 +1,328 @@
+// The captured output of child programs in the current window.
+#include "winlib/capture_view.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "platform/utf8.h"
+#include "winlib/window.h"
+
+namespace winlib {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kShowInterval = std::chrono::milliseconds(16);
+constexpr int kStringLimit = 4096;  // an unterminated control string ends after this many characters
+
+// Drops the escape sequences of terminal output: CSI sequences, control strings (OSC, DCS, SOS, PM,
+// APC, up to BEL or ESC \) and other escapes with their intermediate and final bytes.
+class EscapeFilter {
+ public:
+  // True when `ch` is text to show.
+  bool text(char32_t ch) {
+    switch (state_) {
+      case State::text:
+        if (ch == U'\x1B') {
+          state_ = State::escape;
+          return false;
+        }
+        if (ch == U'\x9B') {
+          state_ = State::csi;
+          return false;
+        }
+        return true;
+      case State::escape:
+        if (ch == U'[') {
+          state_ = State::csi;
+        } else if (ch == U']' || ch == U'P' || ch == U'X' || ch == U'^' || ch == U'_') {
+          state_ = State::string;
+          string_length_ = 0;
+        } else if (ch < 0x20 || ch > 0x2F) {
+          state_ = State::text;  // the final byte; intermediates (0x20-0x2F) keep the escape going
+        }
+        return false;
+      case State::csi:
+        if (ch == U'\x1B') {
+          state_ = State::escape;
+        } else if (ch >= 0x40 && ch <= 0x7E) {
+          state_ = State::text;
+        }
+        return false;
+      case State::string:
+      case State::string_escape:
+        string_char(ch);
+        return false;
+    }
+    return true;
+  }
+
+  void reset() { state_ = State::text; }
+
+ private:
+  enum class State { text, escape, csi, string, string_escape };
+
+  void string_char(char32_t ch) {
+    if (ch == U'\a' || (state_ == State::string_escape && ch == U'\\') || ++string_length_ > kStringLimit) {
+      state_ = State::text;
+      return;
+    }
+    state_ = ch == U'\x1B' ? State::string_escape : State::string;
+  }
+
+  State state_ = State::text;
+  int string_length_ = 0;
+};
+
+// Collects the bytes of one UTF-8 character across chunks; an undecodable byte becomes a character
+// of its own, so nothing is lost.
+class Utf8Collector {
+ public:
+  template <typename Sink>
+  void add(char byte, Sink&& sink) {
+    auto value = static_cast<unsigned char>(byte);
+    if (length_ > 0 && (value & 0xC0) != 0x80) {
+      flush(sink);  // an unfinished character: its bytes stand for themselves
+    }
+    bytes_[length_++] = byte;
+    if (length_ >= expected_length()) {
+      flush(sink);
+    }
+  }
+  template <typename Sink>
+  void flush(Sink&& sink) {
+    std::string_view text(bytes_, length_);
+    for (std::size_t i = 0; i < text.size();) {
+      platform::Utf8Step step = platform::utf8_decode(text, i);
+      sink(step.ch);
+      i += step.length;
+    }
+    length_ = 0;
+  }
+  void reset() { length_ = 0; }
+
+ private:
+  std::size_t expected_length() const {
+    auto lead = static_cast<unsigned char>(bytes_[0]);
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      return 4;
+    }
+    if (lead >= 0xE0) {
+      return lead <= 0xEF ? 3 : 1;
+    }
+    return lead >= 0xC2 ? 2 : 1;
+  }
+
+  char bytes_[4] = {};
+  std::size_t length_ = 0;
+};
+
+// The window's interior as rows in a ring: scrolling moves the ring's first row, not the cells.
+class CaptureView {
+ public:
+  void begin(Window* win) {
+    win_ = win;
+    filter_.reset();
+    collector_.reset();
+    if (win == nullptr) {
+      return;
+    }
+    inset_ = win_framed(win) ? 1 : 0;
+    columns_ = std::max(win->width - 2 * inset_, 0);
+    rows_ = std::max(win->height - 2 * inset_, 0);
+    cells_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
+    top_ = 0;
+    for (int row = 0; row < rows_; ++row) {
+      for (int column = 0; column < columns_; ++column) {
+        const Cell* source = lvb_cell(win->x + inset_ + column, win->y + inset_ + row);
+        cell(row, column) = source != nullptr ? *source : Cell{U' ', win->attr};
+      }
+    }
+    col_ = win->cur_col;
+    row_ = win->cur_row;
+    dirty_ = false;
+    last_show_ = Clock::now();
+  }
+
+  [[nodiscard]] bool active() const { return win_ != nullptr; }
+
+  void write(const char* data, std::size_t size) {
+    if (win_ == nullptr || rows_ == 0 || columns_ == 0) {
+      return;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+      collector_.add(data[i], [this](char32_t ch) {
+        if (filter_.text(ch)) {
+          put(ch);
+        }
+      });
+    }
+    dirty_ = true;
+    if (Clock::now() - last_show_ >= kShowInterval) {
+      show();
+    }
+  }
+
+  void show() {
+    if (win_ == nullptr || !dirty_) {
+      return;
+    }
+    dirty_ = false;
+    last_show_ = Clock::now();
+    for (int row = 0; row < rows_; ++row) {
+      for (int column = 0; column < columns_; ++column) {
+        if (Cell* target = lvb_cell(win_->x + inset_ + column, win_->y + inset_ + row)) {
+          *target = cell(row, column);
+        }
+      }
+    }
+    win_->cur_col = col_;
+    win_->cur_row = row_;
+    int first = std::max(win_->y + inset_, 0);
+    int last = std::min(win_->y + inset_ + rows_, screen_rows);
+    if (first < last) {
+      scr_show(0, first, (last - first) * screen_cols);
+    }
+    cursor_set(win_->x + col_, win_->y + row_);
+  }
+
+  void end() {
+    collector_.flush([this](char32_t ch) {
+      if (filter_.text(ch)) {
+        put(ch);
+        dirty_ = true;
+      }
+    });
+    show();
+    win_ = nullptr;
+  }
+
+ private:
+  Cell& cell(int row, int column) {
+    return cells_[static_cast<std::size_t>(((top_ + row) % rows_) * columns_ + column)];
+  }
+
+  void new_line() {
+    int max_row = win_->height - (inset_ == 1 ? 2 : 1);
+    if (row_ < max_row) {
+      ++row_;
+    } else {
+      top_ = (top_ + 1) % rows_;
+      for (int column = 0; column < columns_; ++column) {
+        cell(rows_ - 1, column) = Cell{U' ', win_->attr};
+      }
+    }
+    col_ = inset_;
+  }
+
+  // One character, as win_putc treats it.
+  void put(char32_t ch) {
+    switch (ch) {
+      case U'\b':
+        if (col_ > inset_) {
+          --col_;
+          set_char(U' ', false);
+        }
+        return;
+      case U'\t':
+        if (col_ + 8 < win_->width) {
+          col_ += 8;
+        }
+        return;
+      case U'\n':
+        new_line();
+        return;
+      case U'\r':
+        col_ = inset_;
+        return;
+      default:
+        break;
+    }
+    int max_col = inset_ == 1 ? win_->width - 1 : win_->width;
+    if (col_ >= max_col) {
+      if (print_no_wrap) {
+        return;
+      }
+      new_line();
+    }
+    set_char(ch, true);
+    if (col_ < max_col) {
+      ++col_;
+    }
+  }
+
+  void set_char(char32_t ch, bool with_attr) {
+    int row = row_ - inset_;
+    int column = col_ - inset_;
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) {
+      return;
+    }
+    Cell& target = cell(row, column);
+    target.ch = ch;
+    if (with_attr) {
+      target.attr = win_->attr;
+    }
+  }
+
+  Window* win_ = nullptr;
+  int inset_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  int top_ = 0;
+  int col_ = 0;
+  int row_ = 0;
+  std::vector<Cell> cells_;
+  bool dirty_ = false;
+  Clock::time_point last_show_{};
+  EscapeFilter filter_;
+  Utf8Collector collector_;
+};
+
+std::mutex view_mutex;
+CaptureView view;
+
+}  // namespace
+
+void capture_view_begin() {
+  std::lock_guard lock(view_mutex);
+  if (screen_dark) {
+    scr_dark_end();
+  }
+  view.begin(current_window);
+}
+
+void capture_view_write(const char* data, std::size_t size) {
+  std::lock_guard lock(view_mutex);
+  if (view.active()) {
+    view.write(data, size);
+    return;
+  }
+  // Output while no run is under way (the program's own): straight into the current window.
+  view.begin(current_window);
+  view.write(data, size);
+  view.end();
+}
+
+void capture_view_flush() {
+  std::lock_guard lock(view_mutex);
+  view.show();
+}
+
+void capture_view_end() {
+  std::lock_guard lock(view_mutex);
+  if (view.active()) {
+    view.end();
+  }
+}
+
+void capture_sink(const char* data, std::size_t size) {
+  capture_view_write(data, size);
+}
+
+void capture_quiet() {
+  capture_view_flush();
+}
+
+}  // namespace winlib

@@ -1,0 +1,96 @@
+// Tests of captured output in a window: it must look exactly as win_putc makes it look, with escape
+// sequences dropped and characters split across chunks put together.
+#include "winlib/capture_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/utf8.h"
+#include "winlib/screen_test_fixture.h"
+
+namespace winlib {
+namespace {
+
+class CaptureViewTest : public ScreenTest {
+ protected:
+  // The window's screen after `input` went through the capture view in chunks of `chunk` bytes.
+  std::vector<std::string> captured(std::string_view input, std::size_t chunk, std::uint8_t style) {
+    Window* win = open(style);
+    capture_view_begin();
+    for (std::size_t i = 0; i < input.size(); i += chunk) {
+      capture_view_write(input.data() + i, std::min(chunk, input.size() - i));
+    }
+    capture_view_end();
+    cursor_ = {win->cur_col, win->cur_row};
+    std::vector<std::string> result = rect(9, 4, 22, 8);
+    win_close(win);
+    return result;
+  }
+
+  // The same window after win_putc wrote `text` character by character.
+  std::vector<std::string> written(std::string_view text, std::uint8_t style) {
+    Window* win = open(style);
+    for (char32_t ch : platform::utf8_to_u32(text)) {
+      win_putc(ch);
+    }
+    cursor_ = {win->cur_col, win->cur_row};
+    std::vector<std::string> result = rect(9, 4, 22, 8);
+    win_close(win);
+    return result;
+  }
+
+  Window* open(std::uint8_t style) {
+    Window* win = nullptr;
+    (void)win_open(&win, 10, 5, 20, 6, 0x17, 0x17, style | WIN_CLEAR, "");
+    win_print(1, 1, "before", 20, PRINT_PLAIN);
+    return win;
+  }
+
+  std::pair<int, int> cursor_;
+};
+
+TEST_F(CaptureViewTest, LooksAsTheCharacterWriterMakesIt) {
+  std::string many_lines;
+  for (int i = 0; i < 40; ++i) {
+    many_lines += "line " + std::to_string(i) + "\n";
+  }
+  const std::string inputs[] = {
+      "hello\nworld",
+      std::string(70, 'w') + "\nend",                  // wrapping
+      many_lines,                                      // scrolling far past the window
+      "abc\rX\bY\tZ\b\b\b\b\b\b\b\b\b\b\b\bq",         // carriage return, backspace, tab
+      "gr\xc3\xbc\xc3\x9f \xe2\x94\x80 \xff\xfe end",  // UTF-8 and bytes that are not
+  };
+  for (std::uint8_t style : {WIN_SINGLE, std::uint8_t{0}}) {
+    for (const std::string& input : inputs) {
+      std::vector<std::string> expected = written(input, style);
+      std::pair<int, int> expected_cursor = cursor_;
+      for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, input.size()}) {
+        EXPECT_EQ(captured(input, chunk, style), expected) << input << " in chunks of " << chunk;
+        EXPECT_EQ(cursor_, expected_cursor);
+      }
+    }
+  }
+}
+
+TEST_F(CaptureViewTest, EscapeSequencesAreDropped) {
+  const std::string with_escapes =
+      "\x1b[1;31mred\x1b[0m \x1b]0;title\x07ok \x1b]8;;http://x\x1b\\link\x1b]8;;\x1b\\ \x1b(Bdone\x1b[?25l";
+  EXPECT_EQ(captured(with_escapes, 2, WIN_SINGLE), written("red ok link done", WIN_SINGLE));
+  // An unterminated control string ends after a bounded stretch instead of swallowing everything.
+  std::string runaway = "\x1b]" + std::string(5000, 'x') + "\nafter";
+  std::vector<std::string> rows = captured(runaway, 100, WIN_SINGLE);
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                          [](const std::string& row) { return row.find("after") != std::string::npos; }));
+}
+
+TEST_F(CaptureViewTest, OutputOutsideARunGoesStraightIntoTheWindow) {
+  Window* win = open(WIN_SINGLE);
+  capture_sink("\nown", 4);
+  EXPECT_EQ(rect(10, 6, 3, 1)[0], "own");
+  win_close(win);
+}
+
+}  // namespace
+}  // namespace winlib
