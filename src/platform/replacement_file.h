@@ -13,9 +13,9 @@ namespace platform {
 
 // What a save finds at the path it is given.
 struct SaveTarget {
-  std::string path;      // the OS/2 path to write: the final target when the given path is a link
-  bool exists = false;   // something exists at `path`
-  bool regular = false;  // it is a regular file (only such a file may be replaced)
+  std::string path;       // the OS/2 path to write: the final target when the given path is a link
+  bool exists = false;    // something exists at `path`
+  bool regular = false;   // it is a regular file (only such a file may be replaced)
   bool writable = false;  // it may be written: not read-only (the owner's write bit) and open to this user
 };
 
