@@ -2,11 +2,15 @@
 #include <cstring>
 #include <string>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/menus.h"
 #include "app/program.h"
 #include "app/program_commands.h"
 #include "app/run_state.h"
+#include "app/tree_commands.h"
+#include "app/tree_panel.h"
+#include "app/util_commands.h"
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
 #include "platform/drives.h"
@@ -162,7 +166,14 @@ void goto_command(RunState& run, std::string& destination) {
   if (!ask(run, "Goto :", 40, 80, text)) {
     return;
   }
-  text = upper(text);
+  // Only the drive letter is upper-cased: a folder's name keeps its case on a case-keeping drive. A
+  // typed host path ("/srv", "~/src") goes to its drive's folder.
+  if (!typed_path(text)) {
+    return;
+  }
+  if (text.size() >= 2 && text[1] == ':') {
+    text[0] = upper(text.substr(0, 1))[0];
+  }
   run.goto_text = text;
   if ((text.size() >= 2 && text[1] == ':') || text.find('\\') != std::string::npos) {
     char letter = text[0];
@@ -235,9 +246,6 @@ void nested_run(RunState& run) {
   run.level = LEVEL_RETURN;
 }
 
-// The destination/goto text, kept between commands and runs.
-std::string destination_text;
-
 using Command = void (*)(RunState& run, KeyCode key);
 
 constexpr int NO_TOPIC = -1;  // the command keeps the pass's help topic
@@ -265,7 +273,7 @@ void mask(RunState& run, KeyCode /*key*/) {
   mask_command(run);
 }
 void go_to(RunState& run, KeyCode /*key*/) {
-  goto_command(run, destination_text);
+  goto_command(run, destination_text());
 }
 void repeat_go_to(RunState& run, KeyCode /*key*/) {
   find_and_go(run, run.goto_text);
@@ -290,6 +298,13 @@ void key_bar(RunState& run, KeyCode /*key*/) {
 }
 void about(RunState& /*run*/, KeyCode /*key*/) {
   winlib::help_show(ABOUT_TOPIC);
+}
+
+void tree_key(RunState& run, KeyCode /*key*/) {
+  tree_command(run);
+}
+void file_find(RunState& run, KeyCode /*key*/) {
+  file_find_command(run);
 }
 
 void setup_display_mode(RunState& run, KeyCode /*key*/) {
@@ -326,8 +341,15 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {F3, reread, NO_TOPIC},
     {SHIFT_F3, cycle_display, NO_TOPIC},
     {F4, nest, NO_TOPIC},
+    {'T', tree_key, 2},
+    {'t', tree_key, 2},
+    {CMD_FILE_FIND, file_find, NO_TOPIC},
     {CMD_ABOUT, about, NO_TOPIC},
     {CMD_DISPLAY_MODE, setup_display_mode, NO_TOPIC},
+    {'I', text_search_command, 64},
+    {'i', text_search_command, 64},
+    {CMD_SPLIT, split_command, 0},
+    {CMD_BUILD, build_command, 0},
 };
 
 }  // namespace
@@ -345,6 +367,7 @@ void dispatch(RunState& run, KeyCode key) {
       return;
     }
   }
+  (void)dispatch_file_command(run, key);
 }
 
 }  // namespace app
