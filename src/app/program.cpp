@@ -10,6 +10,7 @@
 #include "app/setup_commands.h"
 #include "app/setup_location.h"
 #include "app/status_thread.h"
+#include "app/tree_commands.h"
 #include "app/window_services.h"
 #include "exec/command_history.h"
 #include "platform/drives.h"
@@ -182,6 +183,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   (void)setup::setup_load(setup_path);
   display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
+  install_tree_services(setup_path);
   if (options.nest_option != 0) {
     nest_option = options.nest_option;
   }
