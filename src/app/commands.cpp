@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/menus.h"
 #include "app/program.h"
@@ -164,7 +165,14 @@ void goto_command(RunState& run, std::string& destination) {
   if (!ask(run, "Goto :", 40, 80, text)) {
     return;
   }
-  text = upper(text);
+  // Only the drive letter is upper-cased: a folder's name keeps its case on a case-keeping drive. A
+  // typed host path ("/srv", "~/src") goes to its drive's folder.
+  if (!typed_path(text)) {
+    return;
+  }
+  if (text.size() >= 2 && text[1] == ':') {
+    text[0] = upper(text.substr(0, 1))[0];
+  }
   run.goto_text = text;
   if ((text.size() >= 2 && text[1] == ':') || text.find('\\') != std::string::npos) {
     char letter = text[0];
@@ -237,9 +245,6 @@ void nested_run(RunState& run) {
   run.level = LEVEL_RETURN;
 }
 
-// The destination/goto text, kept between commands and runs.
-std::string destination_text;
-
 using Command = void (*)(RunState& run, KeyCode key);
 
 constexpr int NO_TOPIC = -1;  // the command keeps the pass's help topic
@@ -267,7 +272,7 @@ void mask(RunState& run, KeyCode /*key*/) {
   mask_command(run);
 }
 void go_to(RunState& run, KeyCode /*key*/) {
-  goto_command(run, destination_text);
+  goto_command(run, destination_text());
 }
 void repeat_go_to(RunState& run, KeyCode /*key*/) {
   find_and_go(run, run.goto_text);
@@ -327,6 +332,8 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {'u', unselect, NO_TOPIC},
     {'K', mask, 66},
     {'k', mask, 66},
+    {'F', edit_command, 3},
+    {'f', edit_command, 3},
     {'G', go_to, NO_TOPIC},
     {'g', go_to, NO_TOPIC},
     {platform::KC_ALT_G, repeat_go_to, NO_TOPIC},
@@ -355,6 +362,7 @@ void dispatch(RunState& run, KeyCode key) {
       return;
     }
   }
+  (void)dispatch_file_command(run, key);
 }
 
 }  // namespace app

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/options.h"
+#include "app/setup_commands.h"
 #include "app/setup_location.h"
 #include "app/status_thread.h"
 #include "app/tree_commands.h"
@@ -166,6 +168,8 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
     winlib::register_service_keys();
   }
   install_window_services();
+  install_file_commands();
+  install_setup_commands();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
@@ -197,6 +201,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   (void)exec::history_free(exec::history_head);
   close_start_windows(windows);
   winlib::cursor_set(saved_column, saved_row);
+  remove_setup_commands();
   remove_window_services();
   winlib::kbd_stop();
   winlib::scr_exit();

@@ -87,6 +87,7 @@ void move_cursor(RunState& run, platform::KeyCode key);
 void switch_list(RunState& run);
 void refresh_other(RunState& run);
 void dispatch(RunState& run, platform::KeyCode key);
+void edit_command(RunState& run, platform::KeyCode key);  // F, f: the built-in editor
 
 // A global list (file find's hits): its levels only take the disk figures, its bottom rows show the
 // cursor entry's full path, and the cursor entry's directory is made current before each command.

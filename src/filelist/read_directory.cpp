@@ -162,6 +162,15 @@ std::string entry_full_path(const ListEntry& node) {
   return path;
 }
 
+std::string entry_folder(const ListEntry& node, const FileList& list) {
+  std::string folder;
+  if ((list.flags & GLOBAL_LIST) == 0 || dir_path_function == nullptr ||
+      !dir_path_function(node.dir, folder)) {
+    folder.clear();
+  }
+  return folder;
+}
+
 std::uint8_t search_attributes(std::uint16_t kind) {
   std::uint8_t attr = platform::FILE_READONLY | platform::FILE_SYSTEM | platform::FILE_ARCHIVE;
   if (setup::setup_block.user_level != setup::LEVEL_BEGINNER) {

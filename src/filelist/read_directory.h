@@ -41,6 +41,10 @@ void set_dir_path_function(DirPathFunction function);
 // Just the name for an entry without a directory.
 [[nodiscard]] std::string entry_full_path(const ListEntry& node);
 
+// The folder that holds an entry: a global list's entry's tree directory ("C:\SRC"), else "" (the
+// entries of any other list lie in the current directory).
+[[nodiscard]] std::string entry_folder(const ListEntry& node, const FileList& list);
+
 // The search attributes of a list: system files always, hidden ones above the Beginner level,
 // directories unless the list is of kind 2.
 [[nodiscard]] std::uint8_t search_attributes(std::uint16_t kind);

@@ -339,6 +339,16 @@ Result walk_describe(const WalkEntry& entry, FindBuffer& out) {
   return result;
 }
 
+bool walk_is_hidden(const WalkEntry& entry) {
+  if (!entry.name.empty() && entry.name[0] == '.') {
+    return true;
+  }
+  bool supported = true;
+  std::string host(entry.host_path);
+  int stored = read_stored_bits(host.c_str(), supported);
+  return stored >= 0 && (stored & FILE_HIDDEN) != 0;
+}
+
 namespace {
 
 // Sets the owner write bit of the folder that holds the entry when it lacks it; true when it did.

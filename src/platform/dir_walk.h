@@ -122,6 +122,10 @@ struct WalkStat {
 // stamp); `out.name` is the entry's name. A link is described as what it points to, with FILE_LINK.
 [[nodiscard]] Result walk_describe(const WalkEntry& entry, FindBuffer& out);
 
+// True when the entry is hidden: its name begins with "." or it carries the stored hidden bit (one
+// read of the extended attribute, which a file system without them answers at once).
+[[nodiscard]] bool walk_is_hidden(const WalkEntry& entry);
+
 // Removes the entry: a folder with rmdir, anything else (a link too) with unlink. When the host
 // refuses because the folder holding the entry is read-only (no owner write permission), that
 // folder's owner write bit is set and the removal tried once more; search bits are never changed.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/utf8.h"
+#include "winlib/shown_name.h"
 #include "winlib/window.h"
 #include "winlib/window_cells.h"
 
@@ -134,7 +135,7 @@ void win_print(int col, int row, std::string_view text, int maxlen, int mode) {
       --room;
       continue;
     }
-    win_putc(ch);
+    win_putc(ch == LITERAL_CARET ? U'^' : ch);
     if (ch == U'\n' || ch == U'\r') {
       room = maxlen;
     } else if (ch == U'\b') {

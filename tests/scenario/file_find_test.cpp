@@ -142,5 +142,18 @@ TEST_F(FileFind, TheEditorRunsOnAHitInItsOwnFolder) {
   EXPECT_EQ(text.str(), h.host("C:\\B") + "|-e two.txt\n");
 }
 
+TEST_F(FileFind, AHitInAnotherFolderIsCopiedFromTheGlobalList) {
+  h.file("C:\\A\\one.txt", "1");
+  h.file("C:\\B\\two.txt", "22");
+  h.run({{find_keys("*.txt"), nullptr},
+         {keys({{KC_DOWN, 'c', KC_ALT_D}, text_keys("D:\\"), {KC_ENTER}}),
+          [&] { EXPECT_NE(h.screen().find("New name :"), std::string::npos) << h.screen(); }},
+         {{KC_ENTER}, [&] { EXPECT_EQ(trim(h.text(2, 21, 63)), "C:\\B\\two.txt") << h.screen(); }}});
+  std::ifstream in(h.host("D:\\two.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "22");
+}
+
 }  // namespace
 }  // namespace scenario

@@ -89,9 +89,11 @@ void Harness::stamp(const std::string& os2_path, int year, int month, int day, i
 
 bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>& options) {
   platform::headless_reset(terminal_rows_);
+  platform::headless_set_colours(terminal_colours_);
   winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
   (void)winlib::set_sleep_routine([](int /*milliseconds*/) {});  // flash messages need no real pause
-  platform::drives_configure("C=" + root_ + "/c;D=" + root_ + "/d;E=" + morvane_);
+  platform::drives_configure("C=" + root_ + "/c;D=" + root_ + "/d;E=" + morvane_ +
+                             (extra_drives_.empty() ? "" : ";" + extra_drives_));
   (void)platform::select_drive(start_dir_.at(0));
   (void)platform::change_directory(start_dir_);
 

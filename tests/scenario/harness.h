@@ -48,6 +48,9 @@ class Harness {
   // The setup file that every run loads and writes back (host path).
   [[nodiscard]] std::string setup_file() const { return morvane_ + "/mv2.SET"; }
 
+  // More drive-table entries for the run ("A=/mnt/floppy").
+  void extra_drives(const std::string& spec) { extra_drives_ = spec; }
+
   // The program starts in this directory (default C:\).
   void start_in(const std::string& os2_dir) { start_dir_ = os2_dir; }
 
@@ -65,12 +68,16 @@ class Harness {
   [[nodiscard]] std::string screen() const;
   // Screen height for the display.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
+  // Colours the display reports (16 unless set).
+  void set_terminal_colours(int colours) { terminal_colours_ = colours; }
 
  private:
   std::string root_;
   std::string morvane_;
   std::string start_dir_ = "C:\\";
+  std::string extra_drives_;
   int terminal_rows_ = 25;
+  int terminal_colours_ = 16;
 };
 
 }  // namespace scenario

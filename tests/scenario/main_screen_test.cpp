@@ -148,7 +148,8 @@ TEST_F(MainScreen, BackspaceAndDotDotReturnToTheDirectoryLeft) {
             EXPECT_EQ(cursor_text(h), "UTIL +");
           }},
          {{KC_BACKSPACE}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\*.*"); }},
-         {keys({text_keys("gc:\\a\\b"), {KC_ENTER}}), [&] { EXPECT_EQ(trim(h.row(23)), "C:\\A\\B\\*.*"); }},
+         // Only the drive letter is upper-cased: the folders keep the case they are typed in.
+         {keys({text_keys("gc:\\A\\B"), {KC_ENTER}}), [&] { EXPECT_EQ(trim(h.row(23)), "C:\\A\\B\\*.*"); }},
          {{KC_ENTER}, [&] {  // the cursor is on ".."
             EXPECT_EQ(trim(h.row(23)), "C:\\A\\*.*");
             EXPECT_EQ(cursor_text(h), "B +");
@@ -364,7 +365,7 @@ TEST_F(MainScreen, GoToANamePatternWrapsAndGoToADirectoryChangesDrive) {
   h.folder("D:\\WORK");
   h.run({{keys({{KC_END, 'g'}, text_keys("r"), {KC_ENTER}}), [&] { EXPECT_EQ(cursor_text(h), "RA ◄"); }},
          {keys({{KC_DOWN, KC_ALT_G}}), [&] { EXPECT_EQ(cursor_text(h), "RB ◄"); }},
-         {keys({{'g'}, text_keys("d:\\work"), {KC_ENTER}}), [&] {
+         {keys({{'g'}, text_keys("d:\\WORK"), {KC_ENTER}}), [&] {
             EXPECT_EQ(trim(h.row(23)), "D:\\WORK\\*.*");
             EXPECT_NE(h.row(3).find("D:\\WORK"), std::string::npos);
           }}});

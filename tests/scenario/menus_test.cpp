@@ -174,6 +174,7 @@ TEST_F(Menus, CopyAsksActualOrSelectedOnlyWithSelectedFiles) {
   h.file("C:\\A");
   h.file("C:\\B");
   h.run({{{KC_ALT_F, 'c'}, [&] { EXPECT_EQ(h.screen().find("Actual File"), std::string::npos); }},
+         {{KC_ESC}, nullptr},    // leaves the copy's destination prompt
          {{KC_ENTER}, nullptr},  // selects A
          {{KC_ALT_F, 'c'},
           [&] {

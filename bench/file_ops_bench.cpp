@@ -1,0 +1,206 @@
+// The file operations next to their peers in the same run: copying one large file (cp), copying a tree
+// of many small files in many folders (cp -r), deleting that tree (rm -rf) and its directory size
+// (du -sb). Sizes: MV2_BENCH_BIG_MIB (default 256) and MV2_BENCH_TREE_FILES (default 50,000, in one
+// folder per 10 files); the figures of the file operations' goals are 1024 and 200,000.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench_folder.h"
+#include "fileops/copy.h"
+#include "fileops/delete.h"
+#include "fileops/walker.h"
+#include "platform/headless_video.h"
+#include "setup/setup_block.h"
+#include "winlib/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long setting(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && std::atol(text) > 0 ? std::atol(text) : fallback;
+}
+
+// The work folder (drive C:) with one large file and one tree of small files, made once.
+class Work {
+ public:
+  Work() : folder_(0, [](int, const std::string&, long&) { return std::string(); }) {
+    platform::headless_reset(25);
+    winlib::scr_init();
+    setup::setup_block.user_level = setup::LEVEL_ADVANCED;
+    big_mib_ = setting("MV2_BENCH_BIG_MIB", 256);
+    tree_files_ = setting("MV2_BENCH_TREE_FILES", 50000);
+    make_big_file();
+    make_tree();
+  }
+
+  [[nodiscard]] std::string host(const std::string& relative) const {
+    return folder_.root() + "/" + relative;
+  }
+  [[nodiscard]] long tree_files() const { return tree_files_; }
+  [[nodiscard]] long big_bytes() const { return big_mib_ << 20; }
+
+  void remove(const std::string& relative) const {
+    std::error_code ignored;
+    fs::remove_all(host(relative), ignored);
+  }
+  // A fresh copy of the tree at `relative`, made with cp -r outside the timing.
+  void fresh_tree(const std::string& relative) const {
+    remove(relative);
+    shell("cp -r '" + host("src") + "' '" + host(relative) + "'");
+  }
+  static void shell(const std::string& line) {
+    if (std::system(line.c_str()) != 0) {
+      std::fprintf(stderr, "failed: %s\n", line.c_str());
+    }
+  }
+
+ private:
+  void make_big_file() const {
+    std::ofstream out(host("big.bin"), std::ios::binary);
+    std::string block(1 << 20, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      block[i] = static_cast<char>(i * 131 + 7);
+    }
+    for (long i = 0; i < big_mib_; ++i) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+  }
+  void make_tree() const {
+    std::string line(100, 'x');
+    for (long i = 0; i < tree_files_; ++i) {
+      long folder = i / 10;
+      std::string dir = host("src/d" + std::to_string(folder / 100) + "/e" + std::to_string(folder));
+      if (i % 10 == 0) {
+        fs::create_directories(dir);
+      }
+      std::ofstream(dir + "/f" + std::to_string(i) + ".txt") << line;
+    }
+  }
+
+  bench::BenchFolder folder_;
+  long big_mib_ = 0;
+  long tree_files_ = 0;
+};
+
+const Work& work() {
+  static Work instance;
+  return instance;
+}
+
+void BM_CopyFile_mv2(benchmark::State& state) {
+  const Work& w = work();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.remove("copy.bin");
+    state.ResumeTiming();
+    if (fileops::copy_files("C:\\big.bin", "C:\\copy.bin", 0) != fileops::COPY_OK) {
+      state.SkipWithError("copy failed");
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * w.big_bytes());
+}
+
+void BM_CopyFile_cp(benchmark::State& state) {
+  const Work& w = work();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.remove("copy.bin");
+    state.ResumeTiming();
+    Work::shell("cp '" + w.host("big.bin") + "' '" + w.host("copy.bin") + "'");
+  }
+  state.SetBytesProcessed(state.iterations() * w.big_bytes());
+}
+
+void BM_CopyTree_mv2(benchmark::State& state) {
+  const Work& w = work();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.remove("dst");
+    state.ResumeTiming();
+    if (fileops::copy_tree("C:\\src\\*.*", "C:\\dst") != fileops::COPY_OK) {
+      state.SkipWithError("tree copy failed");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
+void BM_CopyTree_cp_r(benchmark::State& state) {
+  const Work& w = work();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.remove("dst");
+    state.ResumeTiming();
+    Work::shell("cp -r '" + w.host("src") + "' '" + w.host("dst") + "'");
+  }
+  state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
+void BM_DeleteTree_mv2(benchmark::State& state) {
+  const Work& w = work();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.fresh_tree("doomed");
+    state.ResumeTiming();
+    fileops::DeleteCounts counts;
+    if (fileops::remove_tree("C:\\doomed", counts) != 1) {
+      state.SkipWithError("delete failed");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
+void BM_DeleteTree_rm_rf(benchmark::State& state) {
+  const Work& w = work();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.fresh_tree("doomed");
+    state.ResumeTiming();
+    Work::shell("rm -rf '" + w.host("doomed") + "'");
+  }
+  state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
+// At the Beginner level every entry's stored hidden bit is read as well (one extended attribute each).
+void BM_DirSize_mv2(benchmark::State& state) {
+  const Work& w = work();
+  setup::setup_block.user_level = static_cast<std::uint16_t>(state.range(0));
+  for (auto _ : state) {
+    if (fileops::dir_size("C:\\src\\*.*", fileops::DIR_SIZE_SILENT) != 100 * w.tree_files()) {
+      state.SkipWithError("wrong size");
+    }
+  }
+  setup::setup_block.user_level = setup::LEVEL_ADVANCED;
+  state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
+void BM_DirSize_du_sb(benchmark::State& state) {
+  const Work& w = work();
+  for (auto _ : state) {
+    Work::shell("du -sb '" + w.host("src") + "' > /dev/null");
+  }
+  state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
+BENCHMARK(BM_CopyFile_mv2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyFile_cp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyTree_mv2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyTree_cp_r)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteTree_mv2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteTree_rm_rf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DirSize_mv2)
+    ->Arg(setup::LEVEL_ADVANCED)
+    ->Arg(setup::LEVEL_BEGINNER)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_DirSize_du_sb)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

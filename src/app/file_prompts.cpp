@@ -1,0 +1,112 @@
+// The path prompts of the file commands: ask_path with its " Create path '%s' ? " question, the
+// destination prompt with the tree chooser, and host paths typed into prompts.
+#include <cstdlib>
+
+#include "app/file_commands.h"
+#include "fileops/batch.h"
+#include "fileops/make_dir.h"
+#include "fileops/path_text.h"
+#include "platform/drives.h"
+#include "platform/fs_info.h"
+#include "winlib/general_services.h"
+#include "winlib/line_editor.h"
+#include "winlib/message_box.h"
+#include "winlib/screen.h"
+#include "winlib/shown_name.h"
+
+namespace app {
+namespace {
+
+constexpr int kPathChars = 75;
+DirectoryChooser directory_chooser = nullptr;
+
+std::string trimmed(const std::string& text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    return {};
+  }
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+// The batch engine's destination prompt: the other list's directory when it gives one, else the
+// kept destination text.
+int batch_destination(std::string& text, filelist::FileList& list) {
+  std::string destination = text.empty() ? destination_text() : text;
+  int accepted = ask_destination(destination, list);
+  if (accepted == 1) {
+    text = destination;
+    destination_text() = destination;
+  }
+  return accepted;
+}
+
+}  // namespace
+
+std::string& destination_text() {
+  static std::string text;
+  return text;
+}
+
+bool typed_path(std::string& text) {
+  if (text.empty() || (text[0] != '/' && text[0] != '~')) {
+    return true;
+  }
+  std::string host = text;
+  if (text[0] == '~' && (text.size() == 1 || text[1] == '/')) {
+    const char* home = std::getenv("HOME");
+    host = std::string(home != nullptr && *home != '\0' ? home : "/") + text.substr(1);
+  }
+  std::string os2;
+  if (platform::os2_path_of_host(host, os2) != platform::NO_ERROR) {
+    return false;
+  }
+  text = os2;
+  return true;
+}
+
+int ask_path(std::string& text, const char* prompt) {
+  std::string typed = text;
+  if (winlib::edit_line(typed, prompt, 1, winlib::screen_rows, winlib::screen_cols, kPathChars, false) !=
+      platform::KC_ENTER) {
+    return 27;
+  }
+  typed = trimmed(typed);
+  if (typed.empty() || !typed_path(typed) || winlib::name_check(typed) != 0) {
+    return 0;
+  }
+  std::string path = typed;
+  int status = fileops::check_dir(path);
+  if (status == fileops::DIR_MISSING) {
+    std::string shown = winlib::shown_name(fileops::fold_for_drive(path), 45);
+    if (winlib::ask_yes_no(1, " Create path '%s' ? ", shown.c_str()) != 'Y') {
+      return 0;
+    }
+    status = fileops::make_path(path) == fileops::DIR_MISSING ? fileops::DIR_EXISTS : fileops::DIR_CRITICAL;
+  }
+  if (status != fileops::DIR_EXISTS) {
+    return 0;
+  }
+  text = path;
+  return 1;
+}
+
+int ask_destination(std::string& text, filelist::FileList& list) {
+  int answer = ask_path(text, "Destination :");
+  if (answer == 1) {
+    return 1;
+  }
+  if (answer == 0 && directory_chooser != nullptr) {
+    return directory_chooser(text, list) == 1 ? 1 : 0;
+  }
+  return 0;
+}
+
+void set_directory_chooser(DirectoryChooser chooser) {
+  directory_chooser = chooser;
+}
+
+void install_file_commands() {
+  fileops::set_destination_prompt(batch_destination);
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// The built-in operations on selected files: copy, move, delete and attribute.
+#include "fileops/batch_steps.h"
+
+#include "fileops/attributes.h"
+#include "fileops/copy.h"
+#include "fileops/copy_internal.h"
+#include "fileops/delete.h"
+#include "fileops/path_text.h"
+
+namespace fileops {
+namespace {
+
+bool ask_target(BatchRun& run) {
+  return ask_batch_destination(run.other_directory, run.list) == 1;
+}
+
+// Results 3 and 7 on A: or B: offer a new diskette (Yes repeats the entry); elsewhere they end the run,
+// as 4, 6 and 8 do; the rest goes on with the next entry.
+StepEnd after_copy(BatchRun& run, int result) {
+  run.result = result;
+  if (result == COPY_WRITE_FAILED || result == COPY_DISK_FULL) {
+    if (is_diskette_target(run.other_directory) && ask_new_diskette(run.other_directory)) {
+      return StepEnd::repeat;
+    }
+    run.go_on = false;
+  } else if (result == COPY_SAME_FILE || result == COPY_BAD_PATH || result == COPY_CANCELLED) {
+    run.go_on = false;
+  }
+  return StepEnd::next;
+}
+
+void show_target(BatchRun& run) {
+  show_step_text(run, std::string(run.operation->text), run.path + " " + run.other_directory);
+}
+
+// With confirmation the copy question is asked for every file (the exists form for an existing
+// target); any answer but Yes skips the entry.
+bool confirmed(BatchRun& run) {
+  if (!run.confirm) {
+    return true;
+  }
+  std::string target = join_path(run.other_directory, run.entry->info->name);
+  return confirm_copy(run.path, target, 2, 0) == 1;
+}
+
+StepEnd copy_step(BatchRun& run) {
+  show_target(run);
+  if (!confirmed(run)) {
+    return StepEnd::next;
+  }
+  return after_copy(run, copy_files(run.path, run.other_directory, COPY_TO_DIR | COPY_KEEP_WINDOW));
+}
+
+StepEnd move_step(BatchRun& run) {
+  show_target(run);
+  if (!confirmed(run)) {
+    return StepEnd::next;
+  }
+  bool renamed = false;
+  int result = move_one(run.path, run.other_directory, renamed);
+  if (result == COPY_OK) {
+    run.result = 0;
+    remove_run_entry(run);
+    return StepEnd::removed;
+  }
+  if (renamed) {
+    run.result = result;
+    run.go_on = false;  // the target exists on the same drive
+    return StepEnd::next;
+  }
+  return after_copy(run, result);
+}
+
+StepEnd delete_step(BatchRun& run) {
+  show_step_text(run, "Delete ", run.path);
+  if (!ask_continue(run)) {
+    if (run.escaped) {
+      run.escaped = false;  // Esc ends the delete without the cancel question
+      run.go_on = false;
+    }
+    return StepEnd::next;
+  }
+  if (!delete_file(run.path, run.entry->info->name)) {
+    run.result = 1;
+    return StepEnd::next;
+  }
+  remove_run_entry(run);
+  return StepEnd::removed;
+}
+
+StepEnd attribute_step(BatchRun& run) {
+  (void)attribute_dialog(run.path, run.entry->info->attr);
+  (void)ask_continue(run);
+  return StepEnd::next;
+}
+
+constexpr BatchOperation BUILT_IN[] = {
+    {OP_COPY, "Copy ", false, false, ask_target, copy_step},
+    {OP_DELETE, nullptr, true, false, nullptr, delete_step},
+    {OP_MOVE, "Move ", false, false, ask_target, move_step},
+    {OP_ATTRIBUTE, "Attribute ", true, false, nullptr, attribute_step},
+};
+
+}  // namespace
+
+std::span<const BatchOperation> built_in_operations() {
+  return BUILT_IN;
+}
+
+}  // namespace fileops

@@ -1,0 +1,31 @@
+// The check between the steps of a long operation: Esc, Ctrl-C or Ctrl-\ and then " Cancel
+// operation ? ".
+#pragma once
+
+#include <chrono>
+
+namespace fileops {
+
+// The question every long operation asks before it stops.
+inline constexpr const char* CANCEL_QUESTION = " Cancel operation ? ";
+
+// Looks at the keyboard at most every few milliseconds (the first call always looks), so that
+// operations on many small files do not spend their time asking the keyboard.
+class CancelCheck {
+ public:
+  // True when the user asked to stop: a waiting Esc or Ctrl-C key, or the break flag (Ctrl-\),
+  // answered with Yes to " Cancel operation ? " (Yes preselected). Other waiting keys are dropped.
+  [[nodiscard]] bool requested();
+
+ private:
+  std::chrono::steady_clock::time_point next_look_{};
+};
+
+// Asks " Cancel operation ? " (Yes preselected); true for Yes.
+[[nodiscard]] bool ask_cancel();
+
+// True once when a waiting key is Esc or Ctrl-C or the break flag is set; the key is taken. Other
+// waiting keys are dropped.
+[[nodiscard]] bool stop_key_waiting();
+
+}  // namespace fileops

@@ -1,0 +1,63 @@
+// What the copy routines share among themselves (internal to the file operations).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fileops/cancel_check.h"
+#include "platform/file_copy.h"
+
+namespace fileops {
+
+// How a file fits onto its destination.
+enum class Room : std::uint8_t {
+  none,       // it does not fit: " Disk %c: full !"
+  temporary,  // it fits beside the old destination: copy into a temporary file
+  in_place,   // it fits only once the old destination is gone: overwrite it in place
+};
+
+// The room decision for `size` bytes at `target`, whose facts (it may exist) are `existing`, and
+// whether the target's folder is still to be made.
+struct RoomCheck {
+  Room room = Room::temporary;
+  bool folder_missing = false;
+};
+[[nodiscard]] RoomCheck check_room(const std::string& target, std::uint64_t size,
+                                   const platform::PathFacts& existing);
+// Tells the free-space check that a copy took `size` bytes.
+void room_taken(std::uint64_t size);
+// Starts a new operation: free space is asked afresh (it is remembered only within one operation).
+void forget_free_space();
+
+// The room decision alone.
+[[nodiscard]] Room room_for_copy(const std::string& target, std::uint64_t size,
+                                 const platform::PathFacts& existing);
+
+// copy_files with the caller's cancel check (a tree copy shares one for all its files).
+[[nodiscard]] int copy_files_checked(std::string_view source, std::string_view destination, int flags,
+                                     CancelCheck& cancel);
+
+// One file, source and target named in full. A COPY_* result. `prepared`: both paths are absolute and
+// in the case their drives use already (a tree copy builds them so).
+[[nodiscard]] int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
+                                CancelCheck& cancel, bool prepared = false);
+
+// The copy-mode parts of the walker: the target of a source path spelled as the walk of the caller's
+// start text spells it, the making of a walked folder's target, and the copy of one file (a link is
+// made as a link) with the new-diskette question; false stops the walk.
+[[nodiscard]] std::string tree_target(const std::string& given_path);
+[[nodiscard]] bool tree_copy_folder(const std::string& given_path, const std::string& source);
+[[nodiscard]] bool tree_copy_file(const std::string& given_path, const std::string& source, bool link,
+                                  CancelCheck& cancel);
+
+// move_file that also tells whether a failure was the rename's (then its platform result is returned;
+// otherwise a COPY_* code of the copy across drives or file systems).
+[[nodiscard]] int move_one(std::string_view name, std::string_view destination, bool& renamed);
+
+// "Enter a new Disk in drive %c:  ? " for the target's drive; true for Yes.
+[[nodiscard]] bool ask_new_diskette(const std::string& target);
+// True when the target lies on drive A: or B:, whose full disks may be changed.
+[[nodiscard]] bool is_diskette_target(const std::string& target);
+
+}  // namespace fileops

@@ -1,0 +1,134 @@
+// Copy with subdirectories: the walker in copy mode rebuilds the source folder below the destination
+// root, makes each folder before its files, copies links as links, and offers a new diskette on A:
+// and B: when one fills up.
+#include "fileops/copy.h"
+#include "fileops/copy_internal.h"
+#include "fileops/make_dir.h"
+#include "fileops/path_text.h"
+#include "fileops/walker.h"
+#include "platform/file_copy.h"
+#include "platform/os2_path.h"
+#include "winlib/message_box.h"
+#include "winlib/shown_name.h"
+
+namespace fileops {
+namespace {
+
+constexpr const char* NEW_DISK = "Enter a new Disk in drive %c:  ? ";
+
+bool is_diskette(const std::string& path) {
+  return !path.empty() && (path[0] == 'A' || path[0] == 'B' || path[0] == 'a' || path[0] == 'b');
+}
+
+// True when the folder `target` (which need not exist yet) is `source` or lies below it.
+bool lies_in(const std::string& target, const std::string& source) {
+  platform::PathFacts origin;
+  if (platform::path_facts(source, origin) != platform::NO_ERROR) {
+    return false;
+  }
+  std::string folder = target;
+  for (;;) {
+    platform::PathFacts facts;
+    if (platform::path_facts(folder, facts) == platform::NO_ERROR && platform::same_file(facts, origin)) {
+      return true;
+    }
+    std::string parent;
+    std::string name;
+    split_at_last_backslash(folder, "", parent, name);
+    if (parent.empty() || parent == folder) {
+      return false;
+    }
+    folder = parent;
+  }
+}
+
+}  // namespace
+
+bool ask_new_diskette(const std::string& target) {
+  return winlib::ask_yes_no(1, NEW_DISK, target[0]) == 'Y';
+}
+
+bool is_diskette_target(const std::string& target) {
+  return is_diskette(target);
+}
+
+std::string tree_target(const std::string& given_path) {
+  std::string_view rest(given_path);
+  if (platform::path_drive(rest) != 0) {
+    rest.remove_prefix(2);
+  }
+  std::string target = walk_state.destination_root;
+  bool root_slash = !target.empty() && target.back() == '\\';
+  bool rest_slash = !rest.empty() && rest.front() == '\\';
+  if (root_slash && rest_slash) {
+    rest.remove_prefix(1);
+  } else if (!root_slash && !rest_slash && !rest.empty()) {
+    target += '\\';
+  }
+  target += rest;
+  std::string full;
+  return absolute_path(target, full) ? fold_for_drive(full) : target;
+}
+
+bool tree_copy_folder(const std::string& given_path, const std::string& /*source*/) {
+  std::string target = tree_target(given_path);
+  platform::PathFacts facts;
+  if (platform::path_facts(target, facts) != platform::NO_ERROR || !facts.directory) {
+    (void)make_path(target);
+  }
+  return true;
+}
+
+bool tree_copy_file(const std::string& given_path, const std::string& source, bool link,
+                    CancelCheck& cancel) {
+  std::string target = tree_target(given_path);
+  for (;;) {
+    int result = COPY_OK;
+    if (link) {
+      platform::Result made = platform::copy_link(source, target);
+      if (made == platform::ERROR_DISK_FULL) {
+        (void)winlib::msg_box(" Disk %c: full !", target[0]);
+        result = COPY_DISK_FULL;
+      } else if (made != platform::NO_ERROR) {
+        (void)winlib::msg_box("File open error %s \n", winlib::shown_name(target).c_str());
+        result = COPY_TARGET_FAILED;
+      }
+    } else {
+      result = copy_one_file(source, target, COPY_KEEP_WINDOW, cancel, true);
+    }
+    if (result == COPY_OK) {
+      return true;
+    }
+    walk_state.copy_result = result;
+    bool full = result == COPY_WRITE_FAILED || result == COPY_DISK_FULL;
+    if (!full || !is_diskette(target) || !ask_new_diskette(target)) {
+      return false;
+    }
+    walk_state.copy_result = COPY_OK;  // the same file again, onto the new diskette
+  }
+}
+
+int copy_tree(std::string_view source, std::string_view destination_root) {
+  std::string folder;
+  std::string mask;
+  split_at_last_backslash(source, ".\\", folder, mask);
+  walk_state.mask = mask;
+  walk_state.destination_root = destination_root;
+  walk_state.stop = false;
+  walk_state.copy_result = COPY_OK;
+  forget_free_space();
+  std::string from;
+  if (!absolute_path(folder, from)) {
+    return COPY_BAD_PATH;
+  }
+  if (lies_in(tree_target(folder), from)) {
+    (void)winlib::msg_box("cannot copy a directory into itself");
+    return COPY_SAME_FILE;
+  }
+  std::int32_t counter = 0;
+  (void)walk_tree(folder, counter, WALK_COPY);
+  close_copy_window();
+  return walk_state.copy_result;
+}
+
+}  // namespace fileops

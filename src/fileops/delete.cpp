@@ -1,0 +1,216 @@
+// Deleting one file and whole trees. Trees are removed by the platform walk in post-order, each entry
+// relative to its open folder, with the counter box redrawn at most about 30 times a second.
+#include "fileops/delete.h"
+
+#include <chrono>
+
+#include "fileops/cancel_check.h"
+#include "fileops/tree_filter.h"
+#include "platform/dir_walk.h"
+#include "platform/drives.h"
+#include "platform/file_copy.h"
+#include "platform/file_ops.h"
+#include "winlib/message_box.h"
+#include "winlib/shown_name.h"
+#include "winlib/window.h"
+
+namespace fileops {
+namespace {
+
+constexpr const char* FILE_NOT_DELETED = "\nError : File %s not deleted !";
+constexpr const char* DIR_NOT_DELETED = "\nError : Dir  %s not deleted !";
+constexpr auto kRedrawEvery = std::chrono::milliseconds(33);
+
+// The counter box of a recursive delete.
+class CounterBox {
+ public:
+  CounterBox() { (void)winlib::msg_open(&window_, "%40s\n", ""); }
+  ~CounterBox() { winlib::msg_close(window_); }
+  CounterBox(const CounterBox&) = delete;
+  CounterBox& operator=(const CounterBox&) = delete;
+
+  void show(const DeleteCounts& counts, bool now) {
+    auto time = std::chrono::steady_clock::now();
+    if (window_ == nullptr || (!now && time < next_draw_)) {
+      return;
+    }
+    next_draw_ = time + kRedrawEvery;
+    winlib::Window* caller = winlib::current_window;
+    winlib::win_select(window_);
+    winlib::win_printf(1, 1, " %d Directories deleted ! ", counts.directories);
+    winlib::win_printf(1, 2, " %d Files deleted ", counts.files);
+    if (caller != nullptr && caller != window_ && caller->is_open != 0) {
+      winlib::win_select(caller);
+    }
+  }
+
+ private:
+  winlib::Window* window_ = nullptr;
+  std::chrono::steady_clock::time_point next_draw_{};
+};
+
+// Removes what the walk hands it: files (and links) as they come, folders after their contents.
+class TreeRemover : public platform::WalkVisitor {
+ public:
+  TreeRemover(DeleteCounts& counts, CounterBox* box, bool subdirs_only)
+      : counts_(counts), box_(box), subdirs_only_(subdirs_only) {}
+
+  platform::WalkStep enter(const platform::WalkEntry& folder) override {
+    return folder.depth > 0 && !filter_.taken(folder) ? platform::WalkStep::skip : platform::WalkStep::go_on;
+  }
+
+  platform::WalkStep visit(const platform::WalkEntry& entry) override {
+    if ((subdirs_only_ && entry.depth == 1) || !filter_.taken(entry)) {
+      return platform::WalkStep::go_on;
+    }
+    if (cancel_.requested()) {
+      stopped_ = true;
+      return platform::WalkStep::stop;
+    }
+    ++counts_.files;
+    if (platform::walk_remove(entry) != platform::NO_ERROR) {
+      (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(entry.os2_path()).c_str());
+      result_ = 0;
+    }
+    show(false);
+    return platform::WalkStep::go_on;
+  }
+
+  platform::WalkStep leave(const platform::WalkEntry& folder, bool /*complete*/) override {
+    if (stopped_ || (subdirs_only_ && folder.depth == 0)) {
+      return platform::WalkStep::go_on;
+    }
+    remove_folder(folder);
+    return platform::WalkStep::go_on;
+  }
+
+  platform::WalkStep not_entered(const platform::WalkEntry& folder, platform::WalkRefusal reason,
+                                 platform::Result /*error*/) override {
+    if (reason == platform::WalkRefusal::unreadable) {
+      remove_folder(folder);  // it may be empty
+    } else {
+      refuse(folder);
+    }
+    return platform::WalkStep::go_on;
+  }
+
+  [[nodiscard]] int result() const { return result_; }
+  void show(bool now) {
+    if (box_ != nullptr) {
+      box_->show(counts_, now);
+    }
+  }
+
+ private:
+  void remove_folder(const platform::WalkEntry& folder) {
+    std::string path = folder.os2_path();
+    std::string current;
+    bool current_dir = platform::current_directory(path[0], current) == platform::NO_ERROR && current == path;
+    if (path.size() <= 3 || current_dir || platform::walk_remove(folder) != platform::NO_ERROR) {
+      refuse(folder);
+      return;
+    }
+    ++counts_.directories;
+    show(false);
+  }
+
+  void refuse(const platform::WalkEntry& folder) {
+    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(folder.os2_path()).c_str());
+    result_ = 0;
+  }
+
+  DeleteCounts& counts_;
+  CounterBox* box_;
+  bool subdirs_only_;
+  TreeFilter filter_;
+  CancelCheck cancel_;
+  bool stopped_ = false;
+  int result_ = 1;
+};
+
+int run_remover(std::string_view directory, DeleteCounts& counts, CounterBox* box, bool subdirs_only) {
+  std::string path(directory);
+  if (path.size() > 3 && path.back() == '\\') {
+    path.pop_back();  // one trailing "\" is dropped
+  }
+  std::string full;
+  if (!subdirs_only && platform::full_path(path, full) == platform::NO_ERROR && full.size() <= 3) {
+    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(full).c_str());
+    return 0;  // a drive's root is never removed, nor anything below it on its behalf
+  }
+  platform::PathFacts facts;
+  if (platform::path_facts(path, facts) == platform::NO_ERROR && facts.link) {
+    // A link to a folder is removed as the link, never what it points to.
+    if (subdirs_only) {
+      return 1;
+    }
+    ++counts.files;
+    if (platform::remove_dir(path) == platform::NO_ERROR) {
+      return 1;
+    }
+    (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(path).c_str());
+    return 0;
+  }
+  TreeRemover remover(counts, box, subdirs_only);
+  platform::WalkOptions options;
+  options.same_file_system = true;
+  platform::WalkEnd end = platform::WalkEnd::completed;
+  if (platform::walk_directory(path, remover, options, end) != platform::NO_ERROR) {
+    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(path).c_str());
+    return 0;
+  }
+  remover.show(true);
+  return remover.result();
+}
+
+int delete_with_box(std::string_view directory, bool subdirs_only) {
+  DeleteCounts counts;
+  int result = 0;
+  {
+    CounterBox box;
+    result = run_remover(directory, counts, &box, subdirs_only);
+  }
+  (void)winlib::msg_box("%d Files and %d Directories deleted !", counts.files, counts.directories);
+  return result;
+}
+
+}  // namespace
+
+int remove_file_quietly(std::string_view path) {
+  platform::Result result = platform::delete_file(path);
+  if (result == platform::NO_ERROR) {
+    return result;
+  }
+  std::uint8_t attr = 0;
+  if (platform::get_attributes(path, attr) != platform::NO_ERROR || (attr & platform::FILE_LINK) != 0 ||
+      (attr & platform::FILE_DIRECTORY) != 0 || (attr & platform::FILE_READONLY) == 0) {
+    return result;
+  }
+  if (platform::set_attributes(path, static_cast<std::uint8_t>(attr & ~platform::FILE_READONLY)) !=
+      platform::NO_ERROR) {
+    return result;
+  }
+  return platform::delete_file(path);
+}
+
+bool delete_file(std::string_view path, std::string_view shown) {
+  if (remove_file_quietly(path) == platform::NO_ERROR) {
+    return true;
+  }
+  (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(shown.empty() ? path : shown).c_str());
+  return false;
+}
+
+int remove_tree(std::string_view directory, DeleteCounts& counts) {
+  return run_remover(directory, counts, nullptr, false);
+}
+
+int delete_tree(std::string_view directory) {
+  return delete_with_box(directory, false);
+}
+
+int delete_subdirs(std::string_view directory) {
+  return delete_with_box(directory, true);
+}
+
+}  // namespace fileops

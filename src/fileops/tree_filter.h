@@ -1,0 +1,19 @@
+// Which entries a tree operation takes: hidden ones (a name beginning with "." or the stored hidden
+// bit) only above the Beginner user level; "." and ".." never (the walk skips them).
+#pragma once
+
+#include "platform/dir_walk.h"
+
+namespace fileops {
+
+class TreeFilter {
+ public:
+  // Reads the user level of the setup.
+  TreeFilter();
+  [[nodiscard]] bool taken(const platform::WalkEntry& entry) const;
+
+ private:
+  bool take_hidden_;
+};
+
+}  // namespace fileops

@@ -1,0 +1,185 @@
+// The recursive walker over the platform walk: files first, then subdirectories, hidden entries only
+// above the Beginner level, Esc between entries, and the size, command and copy actions.
+#include "fileops/walker.h"
+
+#include "fileops/cancel_check.h"
+#include "fileops/copy_internal.h"
+#include "fileops/path_text.h"
+#include "fileops/tree_filter.h"
+#include "platform/dir_walk.h"
+#include "platform/drives.h"
+#include "platform/fs_info.h"
+#include "platform/os2_path.h"
+#include "winlib/message_box.h"
+#include "winlib/shown_name.h"
+#include "winlib/wild_match.h"
+#include "winlib/window.h"
+
+namespace fileops {
+
+WalkState walk_state;
+SpecialTexts special_texts;
+
+namespace {
+
+RecursiveRunner recursive_runner = nullptr;
+
+class TreeWalker : public platform::WalkVisitor {
+ public:
+  TreeWalker(int mode, std::int32_t& counter, std::string given_start, bool fold)
+      : mode_(mode), counter_(counter), given_start_(std::move(given_start)), fold_(fold) {}
+
+  platform::WalkStep enter(const platform::WalkEntry& folder) override {
+    if (folder.depth > 0 && !filter_.taken(folder)) {
+      return platform::WalkStep::skip;
+    }
+    if (stopping() || (folder.depth > 0 && cancel_.requested())) {
+      walk_state.stop = true;
+      return platform::WalkStep::stop;
+    }
+    if (mode_ == WALK_COPY && !tree_copy_folder(given_path(folder), folder.os2_path())) {
+      walk_state.stop = true;
+      return platform::WalkStep::stop;
+    }
+    return platform::WalkStep::go_on;
+  }
+
+  platform::WalkStep visit(const platform::WalkEntry& entry) override {
+    if (stopping() || cancel_.requested()) {
+      walk_state.stop = true;
+      return platform::WalkStep::stop;
+    }
+    if (!filter_.taken(entry) || !matches(entry.name)) {
+      return platform::WalkStep::go_on;
+    }
+    act(entry);
+    return walk_state.stop ? platform::WalkStep::stop : platform::WalkStep::go_on;
+  }
+
+ private:
+  [[nodiscard]] static bool stopping() { return walk_state.stop; }
+
+  [[nodiscard]] bool matches(std::string_view name) const {
+    return mask_matches(walk_state.mask, fold_ ? lower_ascii(name) : std::string(name));
+  }
+
+  // The entry's path as the walk of the caller's start text spells it ("SUB\X.TXT" below "SUB").
+  [[nodiscard]] std::string given_path(const platform::WalkEntry& entry) const {
+    std::string path = given_start_;
+    if (!entry.relative.empty()) {
+      path = join_path(path, "");
+      for (char c : entry.relative) {
+        path += c == '/' ? '\\' : c;
+      }
+    }
+    return path;
+  }
+
+  void act(const platform::WalkEntry& entry) {
+    switch (mode_) {
+      case WALK_SIZE: {
+        platform::WalkStat facts;
+        ++counter_;
+        if (platform::walk_stat(entry, facts) == platform::NO_ERROR) {
+          walk_state.total_size += static_cast<std::int64_t>(facts.size);
+        }
+        break;
+      }
+      case WALK_COMMAND:
+        walk_state.command_line = walk_state.command + " " + shell_quoted(std::string(entry.host_path));
+        winlib::win_printf_here("\n%s", winlib::shown_name(walk_state.command_line).c_str());
+        if (recursive_runner != nullptr) {
+          recursive_runner(walk_state.command_line);
+        }
+        break;
+      case WALK_COPY:
+        if (entry.kind == platform::WalkKind::special) {
+          winlib::msg_flash("%s skipped: not a file", winlib::shown_name(entry.name, 40).c_str());
+        } else if (!tree_copy_file(given_path(entry), entry.os2_path(),
+                                   entry.kind == platform::WalkKind::link, cancel_)) {
+          walk_state.stop = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  int mode_;
+  std::int32_t& counter_;
+  std::string given_start_;
+  bool fold_;
+  TreeFilter filter_;
+  CancelCheck cancel_;
+};
+
+// Splits "FOLDER\MASK" into the walk mask and the folder (".\" without a "\").
+std::string split_walk_path(const std::string& path) {
+  std::string folder;
+  std::string mask;
+  split_at_last_backslash(path, ".\\", folder, mask);
+  walk_state.mask = mask;
+  return folder;
+}
+
+}  // namespace
+
+void set_recursive_runner(RecursiveRunner runner) {
+  recursive_runner = runner;
+}
+
+std::string shell_quoted(const std::string& host_path) {
+  std::string quoted = "'";
+  for (char c : host_path) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
+  if (directory.size() > 3 && directory.back() == '\\') {
+    directory.pop_back();
+  }
+  std::string start = directory.empty() ? std::string(".") : directory;
+  char drive = platform::path_drive(start);
+  bool fold = !platform::drive_keeps_case(drive != 0 ? drive : platform::current_drive_letter());
+  TreeWalker walker(mode, counter, directory, fold);
+  platform::WalkOptions options;
+  options.order = platform::WalkOrder::files_first_by_name;
+  platform::WalkEnd end = platform::WalkEnd::completed;
+  (void)platform::walk_directory(start, walker, options, end);
+  return 0;
+}
+
+std::int64_t dir_size(std::string path, int show) {
+  walk_state.total_size = 0;
+  std::int32_t counter = 0;
+  std::string folder = split_walk_path(path);
+  walk_state.stop = false;
+  winlib::Window* box = nullptr;
+  if (show != DIR_SIZE_SILENT) {
+    (void)winlib::msg_open(&box, " Calculating directorysize !        ");
+  }
+  (void)walk_tree(folder, counter, WALK_SIZE);
+  winlib::msg_close(box);
+  if (show == 1) {
+    (void)winlib::msg_box("%d Files found, total size %lld Bytes", counter,
+                          static_cast<long long>(walk_state.total_size));
+  }
+  return walk_state.total_size;
+}
+
+int recursive_command(std::string path, const std::string& command) {
+  walk_state.total_size = 0;
+  std::int32_t counter = 0;
+  std::string folder = split_walk_path(path);
+  walk_state.command = command;
+  walk_state.stop = false;
+  winlib::Window* list = nullptr;
+  winlib::win_list_open(&list, winlib::shown_name(folder));
+  (void)walk_tree(folder, counter, WALK_COMMAND);
+  winlib::win_list_close(&list);
+  return 0;
+}
+
+}  // namespace fileops
