@@ -238,6 +238,23 @@ TEST_F(Tree, AFolderMissingFromTheTreeFileOffersAScan) {
           }}});
 }
 
+TEST_F(Tree, ADisketteIsScannedAnewInASingleListAndKeptBesideAList) {
+  std::filesystem::create_directories(h.root() + "/a/ONE");
+  h.extra_drives("A=" + h.root() + "/a");
+  h.start_in("A:\\");
+  h.run(
+      {{{kShiftF3, 't'}, [] {}},
+       {{KC_ESC},
+        [&] { std::filesystem::create_directories(h.root() + "/a/TWO"); }},  // the tree file exists now
+       {{'t'}, [&] { EXPECT_EQ(trim(h.text(2, 6, 20)), "  └─TWO") << h.screen(); }},
+       {{KC_ESC, kShiftF3},
+        [&] {  // beside the list the tree is loaded once
+          EXPECT_EQ(tree_rows(h, 3), (std::vector<std::string>{"──\\", "  ├─ONE", "  └─TWO"})) << h.screen();
+          std::filesystem::create_directories(h.root() + "/a/THREE");
+        }},
+       {{kF3}, [&] { EXPECT_EQ(tree_rows(h, 4)[3], ""); }}});
+}
+
 TEST_F(Tree, DelOnTheRootIsRefused) {
   h.folder("C:\\A\\B");
   h.run({{{kShiftF3, 't'}, [] {}}, {{KC_DEL}, [&] {
