@@ -1,6 +1,8 @@
 // The editor on a 100 MB file of 2,000,000 lines: loading next to `vim -es` opening it, saving next to
-// `cp`, and searching a text that only the last line holds next to `grep -c`. The peak memory of a
-// load is measured in a fresh process (`editor_bench --peak-load FILE`) and reported with the file size.
+// `cp`, and searching a text that only the last line holds next to `grep -c`. A save writes the file
+// over itself with its backup, as F2 does, and cp copies it over an earlier copy: each replaces 100 MB.
+// The peak memory of a load is measured in a fresh process (`editor_bench --peak-load FILE`) and
+// reported with the file size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -81,7 +83,10 @@ void BM_EditorLoad(benchmark::State& state) {
       state.SkipWithError("load failed");
       return;
     }
+    state.PauseTiming();
     chain_free(file.head);
+    file.text_block.release();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * std::int64_t{kLines} * kLineBytes);
 }
@@ -92,6 +97,7 @@ void BM_VimOpen(benchmark::State& state) {
 
 // Loaded once for the save and search benchmarks.
 editor::EditFile& loaded() {
+  (void)big_file();
   static editor::EditFile file;
   if (file.head == nullptr && editor::read_file_into(file, "C:\\big.txt") != editor::ReadOutcome::read) {
     std::abort();
@@ -103,7 +109,7 @@ void BM_EditorSave(benchmark::State& state) {
   editor::EditFile& file = loaded();
   for (auto _ : state) {
     std::string target;
-    if (editor::save_file_text(file, "C:\\copy.txt", target) != editor::SaveOutcome::saved) {
+    if (editor::save_file_text(file, "C:\\big.txt", target) != editor::SaveOutcome::saved) {
       state.SkipWithError("save failed");
       return;
     }

@@ -10,6 +10,7 @@
 #include "app/run_state.h"
 #include "app/tree_commands.h"
 #include "app/tree_panel.h"
+#include "app/util_commands.h"
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
 #include "platform/drives.h"
@@ -345,6 +346,10 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {CMD_FILE_FIND, file_find, NO_TOPIC},
     {CMD_ABOUT, about, NO_TOPIC},
     {CMD_DISPLAY_MODE, setup_display_mode, NO_TOPIC},
+    {'I', text_search_command, 64},
+    {'i', text_search_command, 64},
+    {CMD_SPLIT, split_command, 0},
+    {CMD_BUILD, build_command, 0},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/editor_files.h"
+#include "editor/line_store.h"
 #include "filelist/select_file.h"
 #include "platform/anonymous_memory.h"
 #include "platform/drives.h"
@@ -19,6 +20,7 @@ constexpr std::size_t kGrowStep = std::size_t{1} << 20;
 constexpr std::uint64_t kMemoryFactorNumerator = 3;
 constexpr std::uint64_t kMemoryFactorDenominator = 2;
 constexpr std::uint64_t kLargestFile = std::uint64_t{0xFFFFFFFF};  // line lengths are 32-bit
+constexpr std::uint32_t kRecordsPerRun = 65536;
 
 FreeMemoryProbe free_memory_probe = nullptr;
 
@@ -111,37 +113,45 @@ void set_free_memory_probe(FreeMemoryProbe probe) {
 }
 
 bool build_chain(EditFile& file, const char* text, std::size_t size) {
-  EditLine* tail = nullptr;
   if (!chain_new(file.head)) {
     return false;
   }
-  tail = file.head;
+  EditLine* tail = file.head;
   const char* at = text;
   const char* end = text + size;
-  bool first = true;
   while (at < end) {
-    const char* line_feed =
-        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-    LineEnd ending = LineEnd::none;
-    const char* stop = end;
-    if (line_feed != nullptr) {
-      stop = line_feed;
-      ending = LineEnd::lf;
-      if (stop > at && stop[-1] == '\r') {
-        --stop;
-        ending = LineEnd::crlf;
-      }
-    }
-    if (!chain_append_text(tail, at, static_cast<std::uint32_t>(stop - at), ending)) {
+    // Records come in runs of consecutive slots and are filled in place: a file of millions of lines
+    // costs a few calls to the store, not one a line.
+    std::uint32_t got = 0;
+    EditLine* run = new_line_records(kRecordsPerRun, got);
+    if (run == nullptr) {
       chain_free(file.head);
       return false;
     }
-    if (first) {
-      file.default_ending = ending == LineEnd::crlf ? LineEnd::crlf : LineEnd::lf;
-      first = false;
+    std::uint32_t slot = slot_of(run);
+    std::uint32_t used = 0;
+    for (; used < got && at < end; ++used) {
+      auto left = static_cast<std::size_t>(end - at);
+      const char* line_feed = static_cast<const char*>(std::memchr(at, '\n', left));
+      const char* stop = line_feed != nullptr ? line_feed : end;
+      LineEnd ending = line_feed != nullptr ? LineEnd::lf : LineEnd::none;
+      if (line_feed != nullptr && stop > at && stop[-1] == '\r') {
+        --stop;
+        ending = LineEnd::crlf;
+      }
+      EditLine& line = run[used];
+      line.text = at;
+      line.length = static_cast<std::uint32_t>(stop - at);
+      line.set_ending(ending);
+      line.prev_ref = slot_of(tail);
+      tail->next_ref = (tail->next_ref & ~EditLine::kSlotBits) | (slot + used);
+      tail = &line;
+      at = line_feed != nullptr ? line_feed + 1 : end;
     }
-    at = line_feed != nullptr ? line_feed + 1 : end;
+    return_unused_records(got - used);
   }
+  EditLine* first = file.head->next();
+  file.default_ending = first != nullptr && first->ending() == LineEnd::crlf ? LineEnd::crlf : LineEnd::lf;
   file.ends_without_line_end = size > 0 && text[size - 1] != '\n';
   file.current = file.head;
   return true;

@@ -38,12 +38,13 @@ bool ask_name(std::string& name) {
          platform::KC_ENTER;
 }
 
-// The path a save or block write goes to; false when no regular file may be written there.
+// The path a save or block write goes to; false when no regular file may be written there. A read-only
+// file is not replaced, as it could not be opened for writing.
 bool writable_target(std::string_view name, platform::SaveTarget& target) {
   std::string full;
   return platform::full_path(name, full) == platform::NO_ERROR &&
          platform::resolve_save_target(full, target) == platform::NO_ERROR &&
-         (!target.exists || target.regular);
+         (!target.exists || (target.regular && target.writable));
 }
 
 // Writes the lines into a new temporary file beside the target and closes it.
@@ -65,16 +66,16 @@ SaveOutcome write_temporary(platform::ReplacementFile& output, const std::string
   return SaveOutcome::saved;
 }
 
-// Puts the temporary file in place of the target; on failure it goes and a renamed backup comes back.
-SaveOutcome put_in_place(platform::ReplacementFile& output, const std::string& target, bool renamed) {
-  if (output.commit() == platform::NO_ERROR) {
+// Puts the temporary file in place of the target, the old contents under `backup` (empty: none kept).
+// On failure the temporary file goes and the target and its backup are as they were.
+SaveOutcome put_in_place(platform::ReplacementFile& output, std::string_view backup) {
+  using Commit = platform::ReplacementFile::Commit;
+  Commit commit = output.commit(backup);
+  if (commit == Commit::done) {
     return SaveOutcome::saved;
   }
   output.discard();
-  if (renamed) {
-    platform::restore_backup(target, backup_name(target));
-  }
-  return SaveOutcome::write_error;
+  return commit == Commit::backup_failed ? SaveOutcome::backup_error : SaveOutcome::write_error;
 }
 
 // Shows the message of a failed save or block write.
@@ -131,13 +132,8 @@ SaveOutcome save_file_text(const EditFile& file, std::string_view name, std::str
   }
   // A backup name that is the file's own name makes no backup: deleting the "old backup" would
   // delete the file. A file whose old contents cannot be kept is not replaced.
-  bool renamed = false;
   std::string backup = backup_name(target);
-  if (backup != target && platform::keep_backup(target, backup, renamed) != platform::NO_ERROR) {
-    output.discard();
-    return SaveOutcome::backup_error;
-  }
-  return put_in_place(output, target, renamed);
+  return put_in_place(output, backup != target ? backup : std::string());
 }
 
 int editor_save(EditFile& file, std::string& name) {
@@ -175,7 +171,7 @@ int editor_write_block(const EditFile& file, const EditLine* first, const EditLi
   platform::ReplacementFile output;
   SaveOutcome outcome = write_temporary(output, target.path, file, first, last, false);
   if (outcome == SaveOutcome::saved) {
-    outcome = put_in_place(output, target.path, false);
+    outcome = put_in_place(output, {});
   }
   winlib::msg_close(writing);
   report(outcome, target.path);

@@ -2,6 +2,7 @@
 // record never moves and a link costs four bytes.
 #include "editor/line_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,6 +64,32 @@ EditLine* new_line_record() {
   *line = EditLine{};
   ++in_use;
   return line;
+}
+
+EditLine* new_line_records(std::uint32_t count, std::uint32_t& got) {
+  got = 0;
+  if (!open_store()) {
+    return nullptr;
+  }
+  std::uint32_t room = EditLine::kSlotBits + 1 - fresh_slot;
+  std::uint32_t wanted = std::min(count, room);
+  // Records are made usable a huge page at a time; fewer fit when memory is short.
+  while (wanted > 0 && !store.make_usable((std::size_t{fresh_slot} + wanted) * sizeof(EditLine))) {
+    wanted /= 2;
+  }
+  if (wanted == 0) {
+    return nullptr;
+  }
+  EditLine* first = detail::store_base + fresh_slot;
+  fresh_slot += wanted;
+  in_use += wanted;
+  got = wanted;
+  return first;  // fresh slots are still zero
+}
+
+void return_unused_records(std::uint32_t count) {
+  fresh_slot -= count;
+  in_use -= count;
 }
 
 void free_line_record(EditLine* line) {

@@ -11,6 +11,11 @@ namespace editor {
 
 // A zeroed record (no links, no text); null when the store is full or memory runs out.
 [[nodiscard]] EditLine* new_line_record();
+// Up to `count` zeroed records in consecutive slots, for reading a file; `got` receives how many (fewer
+// when the store ends first). Null when none can be had.
+[[nodiscard]] EditLine* new_line_records(std::uint32_t count, std::uint32_t& got);
+// Gives back the last `count` records that new_line_records handed out, unused.
+void return_unused_records(std::uint32_t count);
 // Frees a record and the text it owns. The store gives its memory back when the last record goes.
 void free_line_record(EditLine* line);
 // The record's slot number (what the links of its neighbours hold).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 
 #include "exec/command_state.h"
@@ -189,8 +190,28 @@ int run_command_list(std::string_view command_template, std::string_view file, R
   return 0;
 }
 
+namespace {
+
+// A first word that is a drive path ("C:\BIN\ED"), taken as written up to the first blank; empty
+// when the line does not begin with one.
+std::string drive_path_word(std::string_view line) {
+  std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line.size() < start + 3 || line[start + 1] != ':' ||
+      !std::isalpha(static_cast<unsigned char>(line[start])) || line[start + 2] != '\\') {
+    return {};
+  }
+  std::size_t end = line.find_first_of(" \t", start);
+  return std::string(
+      line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
+}  // namespace
+
 bool is_runnable(std::string_view line) {
-  std::string word = first_word(line);
+  std::string word = drive_path_word(line);
+  if (word.empty()) {
+    word = first_word(line);
+  }
   if (word.empty()) {
     return false;
   }
@@ -205,7 +226,8 @@ int check_executable(std::string_view line) {
   if (is_runnable(line)) {
     return 0;
   }
-  (void)winlib::msg_box(NOT_EXECUTABLE, first_word(line).c_str());
+  std::string word = drive_path_word(line);
+  (void)winlib::msg_box(NOT_EXECUTABLE, (word.empty() ? first_word(line) : word).c_str());
   return 1;
 }
 

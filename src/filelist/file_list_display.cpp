@@ -87,7 +87,8 @@ std::uint8_t entry_colour(const ListEntry& node, std::uint8_t colour, int highli
   if ((info.attr & (platform::FILE_HIDDEN | platform::FILE_SYSTEM | platform::FILE_READONLY)) != 0) {
     return static_cast<std::uint8_t>(colour ^ 0x08);
   }
-  return is_executable(info.name) ? colour_slots[winlib::COL_EXECUTABLE_FILES] : colour;
+  bool program = (info.attr & platform::FILE_EXECUTABLE) != 0 || is_executable(info.name);
+  return program ? colour_slots[winlib::COL_EXECUTABLE_FILES] : colour;
 }
 
 std::string shown_name(const char* name, const FileList& list) {

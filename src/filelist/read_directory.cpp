@@ -147,6 +147,15 @@ void set_dir_path_function(DirPathFunction function) {
   dir_path_function = function;
 }
 
+std::string entry_folder(const ListEntry& node, const FileList& list) {
+  std::string folder;
+  if ((list.flags & GLOBAL_LIST) == 0 || dir_path_function == nullptr ||
+      !dir_path_function(node.dir, folder)) {
+    folder.clear();
+  }
+  return folder;
+}
+
 bool dir_path_of(const tree::TreeNode* dir, std::string& path) {
   return dir != nullptr && dir_path_function != nullptr && dir_path_function(dir, path);
 }
@@ -160,15 +169,6 @@ std::string entry_full_path(const ListEntry& node) {
     path += node.info->name;
   }
   return path;
-}
-
-std::string entry_folder(const ListEntry& node, const FileList& list) {
-  std::string folder;
-  if ((list.flags & GLOBAL_LIST) == 0 || dir_path_function == nullptr ||
-      !dir_path_function(node.dir, folder)) {
-    folder.clear();
-  }
-  return folder;
 }
 
 std::uint8_t search_attributes(std::uint16_t kind) {

@@ -71,10 +71,14 @@ class SpawnSetup {
   explicit SpawnSetup(ChildOutput output) {
     posix_spawnattr_init(&attributes_);
     posix_spawn_file_actions_init(&actions_);
+    // Caught signals go back to their default action by exec itself; only an ignored one would stay
+    // ignored, and these are the ones a program or its parent ever ignores.
     sigset_t defaults;
-    sigfillset(&defaults);
-    sigdelset(&defaults, SIGKILL);
-    sigdelset(&defaults, SIGSTOP);
+    sigemptyset(&defaults);
+    for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGCHLD,
+                              SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGXFSZ, SIGXCPU, SIGURG}) {
+      sigaddset(&defaults, signal_number);
+    }
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes_, &defaults);

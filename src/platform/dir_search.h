@@ -12,12 +12,13 @@ namespace platform {
 
 // Attribute bits, as the file system reports them.
 inline constexpr std::uint8_t FILE_NORMAL = 0x00;
-inline constexpr std::uint8_t FILE_READONLY = 0x01;   // no write permission for the owner
-inline constexpr std::uint8_t FILE_HIDDEN = 0x02;     // a name beginning with "." or the stored bit
-inline constexpr std::uint8_t FILE_SYSTEM = 0x04;     // the stored bit, or a FIFO, socket or device
-inline constexpr std::uint8_t FILE_DIRECTORY = 0x10;  // a directory (also a link to one)
-inline constexpr std::uint8_t FILE_ARCHIVE = 0x20;    // the stored bit (set for files when none is stored)
-inline constexpr std::uint8_t FILE_LINK = 0x40;       // a symbolic link, listed as what it points to
+inline constexpr std::uint8_t FILE_READONLY = 0x01;    // no write permission for the owner
+inline constexpr std::uint8_t FILE_HIDDEN = 0x02;      // a name beginning with "." or the stored bit
+inline constexpr std::uint8_t FILE_SYSTEM = 0x04;      // the stored bit, or a FIFO, socket or device
+inline constexpr std::uint8_t FILE_DIRECTORY = 0x10;   // a directory (also a link to one)
+inline constexpr std::uint8_t FILE_ARCHIVE = 0x20;     // the stored bit (set for files when none is stored)
+inline constexpr std::uint8_t FILE_LINK = 0x40;        // a symbolic link, listed as what it points to
+inline constexpr std::uint8_t FILE_EXECUTABLE = 0x80;  // a regular file with an execute permission bit
 
 // One entry found by a directory search.
 struct FindBuffer {

@@ -46,6 +46,8 @@ class DirSearchTest : public ::testing::Test {
     ASSERT_EQ(::symlink("notes.txt", folder_.host("dir/notelink").c_str()), 0);
     ASSERT_EQ(::symlink("missing", folder_.host("dir/broken").c_str()), 0);
     ASSERT_EQ(::mkfifo(folder_.host("dir/pipe").c_str(), 0644), 0);
+    folder_.file("dir/tool.sh");
+    ::chmod(folder_.host("dir/tool.sh").c_str(), 0750);
   }
   testing::TestFolder folder_;
 };
@@ -55,7 +57,8 @@ TEST_F(DirSearchTest, FiltersByTheAskedAttributes) {
   const std::map<std::string, std::uint8_t> normal = {{"notes.txt", kFile},
                                                       {"makefile", kFile},
                                                       {"notelink", kFile | FILE_LINK},
-                                                      {"broken", kFile | FILE_LINK}};
+                                                      {"broken", kFile | FILE_LINK},
+                                                      {"tool.sh", kFile | FILE_EXECUTABLE}};
   EXPECT_EQ(search("C:\\dir\\*.*", 0), normal);
 
   auto everything = normal;

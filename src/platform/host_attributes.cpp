@@ -41,6 +41,8 @@ std::uint8_t attributes_from_mode(unsigned mode, bool link, std::string_view nam
     attr |= FILE_DIRECTORY;
   } else if (!S_ISREG(mode)) {
     attr |= FILE_SYSTEM;  // FIFO, socket or device
+  } else if ((mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) {
+    attr |= FILE_EXECUTABLE;  // a program, whatever its name
   }
   if ((mode & S_IWUSR) == 0) {
     attr |= FILE_READONLY;
@@ -70,7 +72,8 @@ Result describe_entry(int dir_fd, const char* name, const char* host_path, bool&
     if (::fstatat(dir_fd, name, &target, 0) == 0) {
       info = target;
     } else {
-      info.st_mode = S_IFREG | (info.st_mode & 07777);  // a broken link is listed as a file
+      // A broken link is listed as a file, and as no program: the link's own mode allows everything.
+      info.st_mode = S_IFREG | (info.st_mode & 07666);
       info.st_size = 0;
     }
   }

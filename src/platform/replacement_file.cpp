@@ -3,6 +3,8 @@
 #include "platform/replacement_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/drives.h"
@@ -141,48 +144,8 @@ Result resolve_save_target(std::string_view os2_path, SaveTarget& out) {
   struct stat info {};
   out.exists = ::lstat(final_host.c_str(), &info) == 0;
   out.regular = out.exists && S_ISREG(info.st_mode);
+  out.writable = !out.exists || ((info.st_mode & S_IWUSR) != 0 && ::access(final_host.c_str(), W_OK) == 0);
   return NO_ERROR;
-}
-
-Result keep_backup(std::string_view os2_file, std::string_view os2_backup, bool& renamed) {
-  renamed = false;
-  std::string file;
-  std::string backup;
-  Result result = host_path(os2_file, file);
-  if (result == NO_ERROR) {
-    result = host_path(os2_backup, backup);
-  }
-  if (result != NO_ERROR) {
-    return result;
-  }
-  struct stat info {};
-  if (::lstat(file.c_str(), &info) != 0) {
-    return NO_ERROR;
-  }
-  result = delete_file(os2_backup);
-  if (result != NO_ERROR && result != ERROR_FILE_NOT_FOUND) {
-    return result;
-  }
-  if (::link(file.c_str(), backup.c_str()) == 0) {
-    return NO_ERROR;
-  }
-  int error = errno;
-  if (error != EPERM && error != EXDEV && error != EOPNOTSUPP && error != EMLINK && error != ENOSYS) {
-    return result_of_errno(error, backup);
-  }
-  if (::rename(file.c_str(), backup.c_str()) != 0) {
-    return result_of_errno(errno, backup);
-  }
-  renamed = true;
-  return NO_ERROR;
-}
-
-void restore_backup(std::string_view os2_file, std::string_view os2_backup) {
-  std::string file;
-  std::string backup;
-  if (host_path(os2_file, file) == NO_ERROR && host_path(os2_backup, backup) == NO_ERROR) {
-    (void)::rename(backup.c_str(), file.c_str());
-  }
 }
 
 Result ReplacementFile::create(std::string_view os2_target) {
@@ -226,16 +189,59 @@ Result ReplacementFile::finish() {
   return file_.close();
 }
 
-Result ReplacementFile::commit() {
+ReplacementFile::Commit ReplacementFile::commit(std::string_view os2_backup) {
   if (temp_host_.empty() || file_.is_open()) {
-    return ERROR_INVALID_HANDLE;
+    return Commit::replace_failed;
+  }
+  struct stat info {};
+  std::string backup;
+  if (::lstat(target_host_.c_str(), &info) == 0 && !os2_backup.empty()) {
+    Result removed = host_path(os2_backup, backup);
+    if (removed == NO_ERROR) {
+      removed = delete_file(os2_backup);  // a read-only backup is refused, as the system refuses it
+    }
+    if (removed != NO_ERROR && removed != ERROR_FILE_NOT_FOUND) {
+      return Commit::backup_failed;
+    }
+  }
+  if (::renameat2(AT_FDCWD, temp_host_.c_str(), AT_FDCWD, target_host_.c_str(), RENAME_EXCHANGE) == 0) {
+    // The temporary name now holds the old contents.
+    forget_pending(temp_host_);
+    std::string old = std::exchange(temp_host_, {});
+    if (backup.empty()) {
+      (void)::unlink(old.c_str());
+      return Commit::done;
+    }
+    return ::rename(old.c_str(), backup.c_str()) == 0 ? Commit::done : Commit::backup_failed;
+  }
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    return Commit::replace_failed;
+  }
+  return commit_by_rename(backup);
+}
+
+// Where the file system cannot exchange two names (or the target is new): the backup becomes a second
+// name of the old file (or, without such names, its name), then the new file takes the target's name.
+ReplacementFile::Commit ReplacementFile::commit_by_rename(const std::string& backup) {
+  bool renamed = false;
+  if (!backup.empty() && ::link(target_host_.c_str(), backup.c_str()) != 0) {
+    int error = errno;
+    bool no_links =
+        error == EPERM || error == EXDEV || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+    if (!no_links || ::rename(target_host_.c_str(), backup.c_str()) != 0) {
+      return Commit::backup_failed;
+    }
+    renamed = true;
   }
   if (::rename(temp_host_.c_str(), target_host_.c_str()) != 0) {
-    return result_of_errno(errno, target_host_);
+    if (renamed) {
+      (void)::rename(backup.c_str(), target_host_.c_str());
+    }
+    return Commit::replace_failed;
   }
   forget_pending(temp_host_);
   temp_host_.clear();
-  return NO_ERROR;
+  return Commit::done;
 }
 
 void ReplacementFile::discard() {

@@ -385,7 +385,8 @@ void terminal_lend() {
   if (!session.renderer || session.suspended || session.lent) {
     return;
   }
-  ::tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
+  // The raw modes change input handling only, so nothing written before needs to drain first.
+  ::tcsetattr(session.input_fd, TCSANOW, &session.saved);
   session.lent = true;
 }
 
@@ -395,7 +396,7 @@ void terminal_resume() {
     return;
   }
   ::tcflush(session.input_fd, TCIFLUSH);
-  ::tcsetattr(session.input_fd, TCSADRAIN, &session.raw);
+  ::tcsetattr(session.input_fd, TCSANOW, &session.raw);
   bool was_suspended = session.suspended;
   session.suspended = false;
   session.lent = false;

@@ -31,11 +31,11 @@ std::string with_extension(std::string_view path, std::string_view extension) {
 }
 
 std::string preferences_file() {
-  return with_extension(full_setup_path, "pre");
+  return full_setup_path.empty() ? std::string() : with_extension(full_setup_path, "pre");
 }
 
 std::string user_menu_file() {
-  return with_extension(full_setup_path, "DAT");
+  return full_setup_path.empty() ? std::string() : with_extension(full_setup_path, "DAT");
 }
 
 }  // namespace setup

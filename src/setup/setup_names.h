@@ -16,7 +16,8 @@ void set_setup_file_path(std::string_view path);
 // never counts.
 [[nodiscard]] std::string with_extension(std::string_view path, std::string_view extension);
 
-// The preferences file (extension "pre") and the user menu's definition file (extension "DAT").
+// The preferences file (extension "pre") and the user menu's definition file (extension "DAT");
+// empty before a setup file was loaded.
 [[nodiscard]] std::string preferences_file();
 [[nodiscard]] std::string user_menu_file();
 

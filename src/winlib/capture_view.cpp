@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ class EscapeFilter {
  public:
   // True when `ch` is text to show.
   bool text(char32_t ch) {
+    if (state_ == State::text && ch != U'\x1B' && ch != U'\x9B') {
+      return true;
+    }
     switch (state_) {
       case State::text:
         if (ch == U'\x1B') {
@@ -60,6 +64,7 @@ class EscapeFilter {
   }
 
   void reset() { state_ = State::text; }
+  [[nodiscard]] bool in_text() const { return state_ == State::text; }
 
  private:
   enum class State { text, escape, csi, string, string_escape };
@@ -83,6 +88,10 @@ class Utf8Collector {
   template <typename Sink>
   void add(char byte, Sink&& sink) {
     auto value = static_cast<unsigned char>(byte);
+    if (length_ == 0 && value < 0x80) {
+      sink(char32_t{value});  // the common case needs no decoding
+      return;
+    }
     if (length_ > 0 && (value & 0xC0) != 0x80) {
       flush(sink);  // an unfinished character: its bytes stand for themselves
     }
@@ -102,6 +111,7 @@ class Utf8Collector {
     length_ = 0;
   }
   void reset() { length_ = 0; }
+  [[nodiscard]] bool empty() const { return length_ == 0; }
 
  private:
   std::size_t expected_length() const {
@@ -152,8 +162,21 @@ class CaptureView {
     if (win_ == nullptr || rows_ == 0 || columns_ == 0) {
       return;
     }
-    for (std::size_t i = 0; i < size; ++i) {
-      collector_.add(data[i], [this](char32_t ch) {
+    std::size_t skip = scrolled_away(data, size);
+    if (skip > 0) {
+      data += skip;
+      size -= skip;
+      row_ = win_->height - (inset_ == 1 ? 2 : 1);
+      col_ = inset_;
+    }
+    for (std::size_t i = 0; i < size;) {
+      std::size_t plain = collector_.empty() && filter_.in_text() ? plain_run(data + i, size - i) : 0;
+      if (plain > 0) {
+        put_plain(data + i, plain);
+        i += plain;
+        continue;
+      }
+      collector_.add(data[i++], [this](char32_t ch) {
         if (filter_.text(ch)) {
           put(ch);
         }
@@ -210,11 +233,68 @@ class CaptureView {
       ++row_;
     } else {
       top_ = (top_ + 1) % rows_;
-      for (int column = 0; column < columns_; ++column) {
-        cell(rows_ - 1, column) = Cell{U' ', win_->attr};
-      }
+      std::fill_n(&cell(rows_ - 1, 0), columns_, Cell{U' ', win_->attr});
     }
     col_ = inset_;
+  }
+
+  // How many bytes at the start of `data` cannot show: when the rest holds a line feed for every row
+  // of the window, everything before it scrolls out whatever it is, and the cursor stands on the last
+  // row when the rest begins (there were as many line feeds before). Only a plain stretch is passed
+  // over: no escape sequence may begin in it and no character may be unfinished at its start.
+  std::size_t scrolled_away(const char* data, std::size_t size) const {
+    auto lines = static_cast<std::size_t>(rows_);
+    if (!collector_.empty() || !filter_.in_text() || size < 3 * lines) {
+      return 0;
+    }
+    std::string_view text(data, size);
+    std::size_t end = size;
+    for (std::size_t found = 0; found <= lines; ++found) {
+      end = end > 0 ? text.rfind('\n', end - 1) : std::string_view::npos;
+      if (end == std::string_view::npos) {
+        return 0;
+      }
+    }
+    // `end` is the line feed with `lines` more after it; the ones before it must be `lines` too.
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < end && before < lines; ++i) {
+      before += data[i] == '\n' ? 1 : 0;
+    }
+    bool plain = std::memchr(data, 0x1B, end + 1) == nullptr && std::memchr(data, 0x9B, end + 1) == nullptr;
+    return before >= lines && plain ? end + 1 : 0;
+  }
+
+  // The number of printable ASCII characters at the start of `data`: the bulk of most output.
+  static std::size_t plain_run(const char* data, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && data[n] >= 0x20 && data[n] < 0x7F) {
+      ++n;
+    }
+    return n;
+  }
+
+  // Printable ASCII characters, as put() would write them one by one, a row at a time.
+  void put_plain(const char* data, std::size_t size) {
+    int max_col = inset_ == 1 ? win_->width - 1 : win_->width;
+    while (size > 0) {
+      if (col_ >= max_col) {
+        if (print_no_wrap) {
+          return;
+        }
+        new_line();
+      }
+      int row = row_ - inset_;
+      auto count = std::min(size, static_cast<std::size_t>(max_col - col_));
+      if (row >= 0 && row < rows_ && col_ >= inset_) {
+        Cell* cells = &cell(row, 0) + (col_ - inset_);
+        for (std::size_t k = 0; k < count; ++k) {
+          cells[k] = Cell{static_cast<char32_t>(data[k]), win_->attr};
+        }
+      }
+      col_ += static_cast<int>(count);
+      data += count;
+      size -= count;
+    }
   }
 
   // One character, as win_putc treats it.

@@ -57,10 +57,13 @@ TEST_F(CaptureViewTest, LooksAsTheCharacterWriterMakesIt) {
   }
   const std::string inputs[] = {
       "hello\nworld",
-      std::string(70, 'w') + "\nend",                  // wrapping
-      many_lines,                                      // scrolling far past the window
-      "abc\rX\bY\tZ\b\b\b\b\b\b\b\b\b\b\b\bq",         // carriage return, backspace, tab
-      "gr\xc3\xbc\xc3\x9f \xe2\x94\x80 \xff\xfe end",  // UTF-8 and bytes that are not
+      std::string(70, 'w') + "\nend",                                  // wrapping
+      many_lines,                                                      // scrolling far past the window
+      many_lines + std::string(50, 'w') + "\n" + many_lines + "tail",  // wrapped lines among many
+      "\x1b[1m" + many_lines + "\x1b[0m" + many_lines,                 // escapes among many lines
+      std::string(2, '\n') + many_lines.substr(0, 60),                 // too few line feeds to pass any over
+      "abc\rX\bY\tZ\b\b\b\b\b\b\b\b\b\b\b\bq",                         // carriage return, backspace, tab
+      "gr\xc3\xbc\xc3\x9f \xe2\x94\x80 \xff\xfe end",                  // UTF-8 and bytes that are not
   };
   for (std::uint8_t style : {WIN_SINGLE, std::uint8_t{0}}) {
     for (const std::string& input : inputs) {

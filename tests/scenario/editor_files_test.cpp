@@ -93,6 +93,16 @@ TEST_F(EditorFiles, AReadOnlyBackupStopsTheSaveWithTheBackupError) {
           }}});
 }
 
+TEST_F(EditorFiles, AReadOnlyFileIsNotReplaced) {
+  h.file("C:\\NOTE.TXT", "old\n");
+  fs::permissions(h.host("C:\\NOTE.TXT"), fs::perms::owner_read | fs::perms::group_read);
+  h.run({{keys({open("C:\\NOTE.TXT"), {'N', kF2, KC_ENTER}}), [&] {
+            EXPECT_TRUE(shows("File Open Error, Access denied")) << h.screen();
+            EXPECT_EQ(read_file(h.host("C:\\NOTE.TXT")), "old\n");
+            EXPECT_FALSE(fs::exists(h.host("C:\\NOTE.BAK")));
+          }}});
+}
+
 TEST_F(EditorFiles, ASaveKeepsPermissionsAndExtendedAttributes) {
   h.file("C:\\RUN.SH", "echo old\n");
   fs::permissions(h.host("C:\\RUN.SH"), fs::perms(0750));

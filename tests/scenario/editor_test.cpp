@@ -1,7 +1,9 @@
 // The built-in editor as a user sees it: opened with F, typing, splitting and joining lines, blocks
 // across two files, search, go to line, command mode, saving with a backup and closing with F3.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,6 +145,75 @@ TEST_F(Editor, BlockMovedIntoASecondFileLeavesBothModified) {
           }}});
 }
 
+TEST_F(Editor, BlockWrittenWholeToAFileUnmarkedAndDeletedOnlyInItsOwnFile) {
+  h.file("C:\\A.TXT", "a1\na2\na3\na4\n");
+  h.file("C:\\OLD.TXT", "old\n");
+  h.run({{keys({open_first(), {KC_DOWN, KC_ALT_L, KC_DOWN, KC_DOWN, KC_ALT_L, KC_ALT_W}}),
+          [&] { EXPECT_NE(h.screen().find(" Filename : "), std::string::npos) << h.screen(); }},
+         {keys({text_keys("C:\\BLOCK.TXT"), {KC_ENTER}}),
+          [&] { EXPECT_EQ(read_file(h.host("C:\\BLOCK.TXT")), "a2\na3\na4\n"); }},
+         {keys({{KC_ALT_W}, text_keys("C:\\OLD.TXT"), {KC_ENTER}}),
+          [&] { EXPECT_NE(h.screen().find(" FILE EXISTS : C:\\OLD.TXT"), std::string::npos) << h.screen(); }},
+         {{'N'}, [&] { EXPECT_EQ(read_file(h.host("C:\\OLD.TXT")), "old\n"); }},
+         {{kF8}, nullptr},
+         {{KC_DOWN, KC_DOWN, KC_ENTER, KC_ALT_D},
+          [&] {
+            EXPECT_EQ(trim(h.text(1, 25, 40)), "C:\\OLD.TXT");
+            EXPECT_NE(h.screen().find("Block delete in another file not allowed !"), std::string::npos)
+                << h.screen();
+          }},
+         {{KC_ESC, KC_ALT_U, kF10},
+          [&] {
+            EXPECT_EQ(trim(h.text(1, 25, 40)), "C:\\A.TXT");
+            EXPECT_EQ(h.attr(1, 4), winlib::colour_slots[2]);  // the block in A.TXT is gone
+          }},
+         {{KC_ALT_D},
+          [&] { EXPECT_NE(h.screen().find("Mark required !"), std::string::npos) << h.screen(); }}});
+}
+
+TEST_F(Editor, CursorKeysTabsPagesAndTheHorizontalView) {
+  std::string text = std::string(100, 'x') + "\n";
+  for (int i = 2; i <= 60; ++i) {
+    text += "line " + std::to_string(i) + "\n";
+  }
+  h.file("C:\\K.TXT", text);
+  h.run(
+      {{keys({open_first(), {KC_TAB, KC_TAB}}), [&] { EXPECT_EQ(status(), "Line 1     Row 17   REPLACE"); }},
+       {{KC_SHIFT_TAB}, [&] { EXPECT_EQ(status(), "Line 1     Row 9    REPLACE"); }},
+       {{KC_END},
+        [&] {
+          EXPECT_EQ(status(), "Line 1     Row 101  REPLACE");
+          EXPECT_EQ(trim(h.row(3)), std::string(79, 'x'));  // the view follows: the cursor in the last column
+          EXPECT_EQ(trim(h.row(4)), "");
+        }},
+       {{KC_HOME}, [&] { EXPECT_EQ(trim(h.row(4)), "line 2"); }},
+       {{KC_PGDN, KC_PGDN}, [&] { EXPECT_EQ(status(), "Line 45    Row 1    REPLACE"); }},
+       {{KC_PGUP}, [&] { EXPECT_EQ(status(), "Line 23    Row 1    REPLACE"); }},
+       {{KC_CTRL_END},
+        [&] {
+          EXPECT_EQ(status(), "Line 60    Row 1    REPLACE");
+          EXPECT_EQ(trim(h.row(2)), "line 60");  // the last line on the first row
+        }},
+       {{KC_CTRL_HOME, KC_UP}, [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }}});
+}
+
+TEST_F(Editor, DeletingLinesAndRenamingBeforeASave) {
+  h.file("C:\\D.TXT", "one\ntwo\n");
+  h.run({{keys({open_first(), {KC_DOWN, KC_CTRL_BACKSPACE}}),
+          [&] {
+            EXPECT_EQ(line(2), "one");
+            EXPECT_EQ(line(3), "");
+            EXPECT_EQ(status(), "Line 1     Row 1    REPLACE");  // the last line went: the cursor goes up
+          }},
+         {{KC_CTRL_BACKSPACE}, [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
+         {keys({{KC_F1 + 6}, text_keys("C:\\NEW.TXT"), {KC_ENTER}}),
+          [&] { EXPECT_EQ(trim(h.text(1, 25, 40)), "C:\\NEW.TXT"); }},
+         {{kF2, KC_ENTER}, [&] {
+            EXPECT_EQ(read_file(h.host("C:\\NEW.TXT")), "");
+            EXPECT_EQ(read_file(h.host("C:\\D.TXT")), "one\ntwo\n");
+          }}});
+}
+
 TEST_F(Editor, BlockCommandsWithoutABlockAndIntoTheBlockItself) {
   h.file("C:\\A.TXT", "1\n2\n3\n4\n");
   h.run({{keys({open_first(), {KC_ALT_C}}),
@@ -194,6 +265,13 @@ TEST_F(Editor, GoToLineAndItsRefusals) {
 
 TEST_F(Editor, CommandModeJumpsSearchesAndTakesOtherInputAsACommand) {
   h.file("C:\\C.TXT", "1\n2\nthree\n4\n5\n6\n7\n8\n");
+  // A program named "7z" along PATH that writes its arguments down.
+  const std::string bin = h.root() + "/bin";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin + "/7z") << "#!/bin/sh\necho \"$*\" >> '" << h.root() << "/7z.calls'\n";
+  std::filesystem::permissions(bin + "/7z", std::filesystem::perms(0755));
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
   h.run({{keys({open_first(), {KC_ESC}, text_keys("5"), {KC_ENTER}}),
           [&] { EXPECT_EQ(status(), "Line 5     Row 1    REPLACE") << h.screen(); }},
          {keys({{KC_ESC}, text_keys("/three"), {KC_ENTER}}),
@@ -203,12 +281,17 @@ TEST_F(Editor, CommandModeJumpsSearchesAndTakesOtherInputAsACommand) {
          {keys({{KC_ESC}, text_keys("-5"), {KC_ENTER}}),
           [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
          {keys({{KC_ESC}, text_keys("7z x a"), {KC_ENTER}}),
+          [&] { EXPECT_NE(h.screen().find("Press any key !"), std::string::npos) << h.screen(); }},
+         {keys({{KC_SPACE}, text_keys("7z over the editor~NSWP"), {KC_ENTER}}), nullptr},
+         {keys({{KC_SPACE}, text_keys("99"), {KC_ENTER}}),
           [&] {
-            // Not a line number: it ran as a command and the editor stays in command mode.
+            // Neither was a line number; after a command and a number beyond the end the editor
+            // stays in command mode.
+            EXPECT_EQ(read_file(h.root() + "/7z.calls"), "x a\nover the editor\n");
             EXPECT_EQ(status(), "Line 0     Row 1    REPLACE");
           }},
-         {keys({text_keys("99"), {KC_ENTER}}), [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }},
          {keys({text_keys("2"), {KC_ENTER}}), [&] { EXPECT_EQ(status(), "Line 2     Row 1    REPLACE"); }}});
+  ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(Editor, ANewFileStartsEmptyAndIsSavedWithoutBackup) {

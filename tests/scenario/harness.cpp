@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -126,8 +127,11 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   app::ProgramEnvironment environment;
   environment.headless = true;
   std::string morvane = morvane_;
-  environment.env = [morvane](const char* name) -> const char* {
-    return std::string_view(name) == "MORVANE" ? morvane.c_str() : nullptr;
+  std::map<std::string, std::string> variables = env_;
+  variables["MORVANE"] = morvane;
+  environment.env = [variables](const char* name) -> const char* {
+    auto found = variables.find(name);
+    return found != variables.end() ? found->second.c_str() : nullptr;
   };
   bool ended_by_itself = true;
   try {

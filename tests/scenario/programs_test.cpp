@@ -235,16 +235,23 @@ TEST_F(Programs, EditorThatCannotRunIsReportedAndNothingStarts) {
           }}});
 }
 
-TEST_F(Programs, ExecuteRunsTheFileItselfInTheWindow) {
+TEST_F(Programs, ExecuteRunsTheFileItselfInTheWindowAndItsColourShowsIt) {
+  h.file("C:\\PLAIN.SH", "echo never\n");
+  h.file("C:\\ZZ.SH", "echo never\n");
   h.file("C:\\RUN.SH", "#!/bin/sh\necho ran \"$0\"\n");
   ::chmod(h.host("C:\\RUN.SH").c_str(), 0755);
   write_setup();
-  h.run({{{'X'},
+  h.run({{{},
+          [&] {
+            EXPECT_EQ(h.attr(2, 5), 0x1E);  // the colour of programs, by its execute bit
+            EXPECT_EQ(h.attr(2, 6), 0x17);
+          }},
+         {{KC_DOWN, 'X'},
           [&] {
             EXPECT_EQ(trim(h.text(2, 4, 30)), "ran ./RUN.SH") << h.screen();
             EXPECT_NE(h.row(22).find("Press any key !"), std::string::npos);
           }},
-         {{'z'}, [&] { EXPECT_EQ(trim(h.text(2, 4, 12)), "RUN      SH") << h.screen(); }}});
+         {{'z'}, [&] { EXPECT_EQ(trim(h.text(2, 5, 12)), "RUN      SH") << h.screen(); }}});
 }
 
 TEST_F(Programs, FirstStartWritesTheProgramEntries) {

@@ -239,5 +239,141 @@ TEST_F(Setup, AParameterPromptLeftWithEscRunsNothing) {
           }}});
 }
 
+std::string file_text(const std::string& host) {
+  std::ifstream in(host, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(Setup, UserMenuEntriesRunWithRedirectionParameterWindowAndConsole) {
+  std::ofstream(h.morvane() + "/mv2.DAT") << "P> Tools\n"
+                                             "E> ^Write\n"
+                                             "echo written > out.txt 2>&1; ls missing-file >> out.txt 2>&1\n"
+                                             "E> ^Param\n"
+                                             "D> PARAMETER=1\n"
+                                             "echo got % %% > param.txt\n"
+                                             "E> W^indow\n"
+                                             "D> WINDOW=1\n"
+                                             "D> WINXPOS=10\n"
+                                             "D> WINYPOS=8\n"
+                                             "D> WINXWIDTH=40\n"
+                                             "D> WINYWIDTH=6\n"
+                                             "D> WAIT=1\n"
+                                             "echo hello-from-window\n"
+                                             "E> ^Swap\n"
+                                             "D> SWAP=1\n"
+                                             "echo on the console > swap.txt\n";
+  h.folder("C:\\UTIL");
+  h.start_in("C:\\UTIL");
+  h.run({{{winlib::KC_ALT_F7, 'w'},
+          [&] {
+            std::string out = file_text(h.host("C:\\UTIL\\out.txt"));
+            EXPECT_TRUE(out.starts_with("written\n")) << out;
+            EXPECT_NE(out.find("missing-file"), std::string::npos)
+                << "standard error went there too: " << out;
+            EXPECT_TRUE(shows(h, "│Write")) << "the menu stays open: " << h.screen();
+          }},
+         {keys({{'p'}, text_keys("report.txt"), {KC_ENTER}}),
+          [&] { EXPECT_EQ(file_text(h.host("C:\\UTIL\\param.txt")), "got report.txt report\n"); }},
+         {{'i'},
+          [&] {
+            EXPECT_EQ(h.text(10, 8, 1), "┌") << h.screen();
+            EXPECT_EQ(h.text(10, 13, 1), "└");
+            EXPECT_TRUE(h.rows(9, 12) != std::vector<std::string>(4, ""));
+            bool inside = false;
+            for (int row = 9; row <= 12; ++row) {
+              inside = inside || h.text(11, row, 38).find("hello-from-window") != std::string::npos;
+            }
+            EXPECT_TRUE(inside) << h.screen();
+            EXPECT_TRUE(shows(h, "Press any key !"));
+          }},
+         {{KC_ENTER},
+          [&] {
+            EXPECT_NE(h.text(10, 8, 1), "┌") << "the window is closed: " << h.screen();
+            EXPECT_TRUE(shows(h, "│Swap"));
+          }},
+         {{'s'},
+          [&] {
+            EXPECT_EQ(file_text(h.host("C:\\UTIL\\swap.txt")), "on the console\n");
+            EXPECT_TRUE(shows(h, "│Swap")) << h.screen();
+          }},
+         {{KC_ESC}, [&] {
+            EXPECT_FALSE(shows(h, "│Swap"));
+            EXPECT_EQ(trim(h.row(23)), "C:\\UTIL\\*.*") << "the directory is kept";
+          }}});
+}
+
+TEST_F(Setup, ProgramEntriesAreCheckedForAProgram) {
+  h.run({{{KC_ALT_T, 'e'}, [&] { EXPECT_TRUE(shows(h, "│Editor : vi")) << h.screen(); }},
+         {keys({{KC_DEL, KC_DEL}, text_keys("nosuchprogram %"), {KC_ENTER}}),
+          [&] {
+            EXPECT_TRUE(shows(h, "Command 'nosuchprogram' not executable,")) << h.screen();
+            EXPECT_TRUE(shows(h, "Please check the syntax !"));
+            EXPECT_STREQ(setup::setup_block.editor, "nosuchprogram %") << "kept as typed";
+          }},
+         {keys({{KC_ESC, KC_ALT_T, 'i', KC_DEL, KC_DEL, KC_DEL, KC_DEL},
+                text_keys("sh -c 'diff \"$@\"'"),
+                {KC_ENTER}}),
+          [&] {
+            EXPECT_FALSE(shows(h, "not executable")) << h.screen();
+            EXPECT_STREQ(setup::setup_block.file_differences, "sh -c 'diff \"$@\"'");
+          }},
+         {keys({{KC_ALT_T, 'v'}, text_keys("x"), {KC_ESC}}),
+          [&] {
+            EXPECT_FALSE(shows(h, "not executable")) << "Esc keeps the entry without the check";
+            EXPECT_STREQ(setup::setup_block.view, "x") << "typing replaced the proposed text";
+          }},
+         {{KC_ALT_T, 'w', KC_ENTER},
+          [&] {
+            EXPECT_FALSE(shows(h, "not executable")) << "an empty entry names no program";
+            std::vector<unsigned char> saved = file_bytes(h.setup_file());
+            EXPECT_EQ(text_at(saved, 29), "vi") << "nothing written before Save Setup";
+          }},
+         {{KC_ALT_T, 's'}, [&] {
+            std::vector<unsigned char> bytes = file_bytes(h.setup_file());
+            EXPECT_EQ(text_at(bytes, 29), "nosuchprogram %");
+            EXPECT_EQ(text_at(bytes, 110), "x");
+            EXPECT_EQ(text_at(bytes, 515), "sh -c 'diff \"$@\"'");
+          }}});
+}
+
+TEST_F(Setup, AFunctionKeyDefinedInTheFormRunsWithF5) {
+  h.run(
+      {{keys({{KC_ALT_T, 'f'}, text_keys("mark"), {KC_TAB}, text_keys("echo from-f5 > f5.txt"), {KC_ENTER}}),
+        nullptr},
+       {{KC_F1 + 4}, [&] { EXPECT_EQ(file_text(h.host("C:\\f5.txt")), "from-f5\n") << h.screen(); }}});
+}
+
+TEST_F(Setup, PreferencesOpensThePreferencesFileInTheEditor) {
+  h.run({{{KC_ALT_T, 'p'}, [&] { EXPECT_EQ(trim(h.text(1, 25, 40)), "E:\\mv2.pre") << h.screen(); }},
+         {keys({text_keys("txt cat %"), {KC_F1 + 1}}),
+          [&] { EXPECT_TRUE(shows(h, " Filename :")) << h.screen(); }},
+         {{KC_ENTER, KC_F1 + 2}, [&] {
+            EXPECT_EQ(file_text(h.morvane() + "/mv2.pre").substr(0, 9), "txt cat %");
+            EXPECT_TRUE(shows(h, "MORVANE  File Manager")) << "back in the file list: " << h.screen();
+          }}});
+}
+
+TEST_F(Setup, FirstStartTakesTheProgramsFromTheEnvironment) {
+  h.run({{{}, [&] {
+            EXPECT_STREQ(setup::setup_block.editor, "vi");
+            EXPECT_STREQ(setup::setup_block.view, "less");
+            EXPECT_STREQ(setup::setup_block.file_differences, "diff");
+          }}});
+  std::filesystem::remove(h.setup_file());
+  std::string recorder = h.root() + "/rec";
+  std::ofstream(recorder) << "#!/bin/sh\necho \"$0 $*\" >> " << h.root() << "/calls\n";
+  std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
+  h.set_env("VISUAL", recorder + " -visual");
+  h.set_env("EDITOR", "ignored");
+  h.set_env("PAGER", recorder + " -pager");
+  h.file("C:\\NOTE.TXT", "x");
+  h.run({{{'e'}, [&] { EXPECT_STREQ(setup::setup_block.editor, (recorder + " -visual").c_str()); }},
+         {{'v'}, [&] {
+            EXPECT_STREQ(setup::setup_block.view, (recorder + " -pager").c_str());
+            EXPECT_EQ(file_text(h.root() + "/calls"),
+                      recorder + " -visual NOTE.TXT\n" + recorder + " -pager NOTE.TXT\n");
+          }}});
+}
+
 }  // namespace
 }  // namespace scenario
