@@ -1,10 +1,14 @@
 // File find from the Special menu, and the tree's services that the start-up installs.
 #include <string>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/run_state.h"
 #include "app/tree_commands.h"
+#include "app/tree_panel.h"
 #include "filelist/read_directory.h"
+#include "fileops/delete.h"
+#include "fileops/make_dir.h"
 #include "platform/drives.h"
 #include "platform/fs_info.h"
 #include "tree/file_find.h"
@@ -68,11 +72,28 @@ bool split_search(const std::string& text, std::string& start, std::string& patt
   return true;
 }
 
+// F2 in the tree makes one directory as the file operations make it.
+int make_directory_in_tree(std::string& path) {
+  return fileops::make_one(path);
+}
+
+// Del in the tree removes everything below the directory through the recursive delete.
+int delete_below_in_tree(const std::string& path) {
+  return fileops::delete_subdirs(path);
+}
+
+// The destination prompt's fallback: a directory picked in the tree.
+int choose_destination(std::string& text, filelist::FileList& list) {
+  return choose_directory_in_tree(list, text) ? 1 : 0;
+}
+
 }  // namespace
 
 void install_tree_services(std::string_view setup_path) {
   tree::set_tree_setup_path(setup_path);
   filelist::set_dir_path_function(tree::find_dir_path);
+  tree::set_tree_actions({make_directory_in_tree, delete_below_in_tree});
+  set_directory_chooser(choose_destination);
 }
 
 void file_find_command(RunState& run) {
