@@ -8,6 +8,9 @@
 #include "app/program.h"
 #include "app/program_commands.h"
 #include "app/run_state.h"
+#include "app/tree_commands.h"
+#include "app/tree_panel.h"
+#include "app/util_commands.h"
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
 #include "platform/drives.h"
@@ -297,6 +300,13 @@ void about(RunState& /*run*/, KeyCode /*key*/) {
   winlib::help_show(ABOUT_TOPIC);
 }
 
+void tree_key(RunState& run, KeyCode /*key*/) {
+  tree_command(run);
+}
+void file_find(RunState& run, KeyCode /*key*/) {
+  file_find_command(run);
+}
+
 void setup_display_mode(RunState& run, KeyCode /*key*/) {
   display_mode = setup::setup_block.display_mode;
   next_display_mode(run, display_mode);
@@ -323,14 +333,23 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {'u', unselect, NO_TOPIC},
     {'K', mask, 66},
     {'k', mask, 66},
+    {'F', edit_command, 3},
+    {'f', edit_command, 3},
     {'G', go_to, NO_TOPIC},
     {'g', go_to, NO_TOPIC},
     {platform::KC_ALT_G, repeat_go_to, NO_TOPIC},
     {F3, reread, NO_TOPIC},
     {SHIFT_F3, cycle_display, NO_TOPIC},
     {F4, nest, NO_TOPIC},
+    {'T', tree_key, 2},
+    {'t', tree_key, 2},
+    {CMD_FILE_FIND, file_find, NO_TOPIC},
     {CMD_ABOUT, about, NO_TOPIC},
     {CMD_DISPLAY_MODE, setup_display_mode, NO_TOPIC},
+    {'I', text_search_command, 64},
+    {'i', text_search_command, 64},
+    {CMD_SPLIT, split_command, 0},
+    {CMD_BUILD, build_command, 0},
 };
 
 }  // namespace

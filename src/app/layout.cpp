@@ -56,6 +56,7 @@ void open_layout(RunState& run) {
 }
 
 void close_layout(RunState& run) {
+  close_tree_beside(run);
   run.function_bar.close();
   run.second_window.close();
   run.list_window.close();
@@ -71,6 +72,7 @@ void close_layout(RunState& run) {
 
 // Closes the lists' windows and the figures panel and opens those of `kind`.
 void change_layout(RunState& run, int kind) {
+  close_tree_beside(run);
   run.function_bar.close();
   run.second_window.close();
   run.list_window.close();
@@ -111,6 +113,7 @@ void change_layout(RunState& run, int kind) {
     winlib::win_set_frame(run.second->window, 0x12);
   }
   redraw_all(run);
+  show_tree_beside(run);
   display_mode = kind;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(kind);
 }

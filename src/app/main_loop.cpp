@@ -59,6 +59,10 @@ void cursor_to_name(RunState& run, filelist::FileList& list) {
 // Steps 3 of a pass: the levels that read the directory.
 void reread_levels(RunState& run) {
   filelist::FileList& list = *run.list;
+  if ((list.flags & filelist::GLOBAL_LIST) != 0) {
+    global_list_levels(run);
+    return;
+  }
   if (run.level == LEVEL_RETURN && list.path[0] != '\0') {
     (void)platform::select_drive(list.path[0]);
     (void)platform::change_directory(list.path);
@@ -72,10 +76,9 @@ void reread_levels(RunState& run) {
     run.level = LEVEL_NONE;
     return;
   }
-  if ((list.flags & filelist::GLOBAL_LIST) == 0) {
-    read_list(run, list);
-    cursor_to_name(run, list);
-  }
+  show_tree_beside(run);
+  read_list(run, list);
+  cursor_to_name(run, list);
   run.level = LEVEL_REDRAW;
 }
 
@@ -131,12 +134,14 @@ void one_pass(RunState& run) {
   draw_cursor(run, 1);
   remember_cursor_name(run);
   draw_run_figures(run);
+  draw_global_path(run);
   if (winlib::scr_batch_end(winlib::kBatchApplication) == winlib::kBatchNone) {
     winlib::scr_show_all();
   }
-  platform::KeyCode key = menu_key(run, winlib::getkey());
+  platform::KeyCode key = menu_key(run, run.tree_focus ? tree_focus_key(run) : winlib::getkey());
   key = choose_target(key, list);
   if (key != platform::KC_NONE) {
+    enter_cursor_directory(run);
     dispatch(run, key);
   }
 }
@@ -230,7 +235,7 @@ int file_list_run(int kind) {
   }
   RunState run;
   run.kind = kind;
-  run.first = filelist::create_file_list(static_cast<std::uint16_t>(kind == 2 ? 1 : kind));
+  run.first = filelist::create_file_list(static_cast<std::uint16_t>(kind));
   if (!run.first) {
     return 0;
   }
@@ -257,6 +262,15 @@ int file_list_run(int kind) {
     (void)platform::change_directory(saved_dir);
   }
   return 0;
+}
+
+void run_global_list(filelist::FileListPtr list) {
+  RunState run;
+  run.kind = filelist::KIND_SINGLE;
+  run.first = std::move(list);
+  run.list = run.first.get();
+  (void)winlib::menu_bar(&main_menu_bar(), 1, platform::KC_NONE);
+  command_loop(run);
 }
 
 void free_run_texts() {}

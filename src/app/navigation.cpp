@@ -101,7 +101,11 @@ bool navigate(RunState& run, platform::KeyCode key) {
   } else if (key >= platform::KC_CTRL_A && key < platform::KC_CTRL_A + 26) {
     select_drive_key(run, key);
   } else if (key == platform::KC_TAB) {
-    switch_list(run);
+    if (run.kind == filelist::KIND_TWO_LISTS) {
+      switch_list(run);
+    } else {
+      toggle_tree_focus(run);
+    }
   } else {
     return false;
   }

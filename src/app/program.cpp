@@ -7,8 +7,10 @@
 #include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/options.h"
+#include "app/setup_commands.h"
 #include "app/setup_location.h"
 #include "app/status_thread.h"
+#include "app/tree_commands.h"
 #include "app/window_services.h"
 #include "exec/command_history.h"
 #include "platform/drives.h"
@@ -167,6 +169,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   }
   install_window_services();
   install_file_commands();
+  install_setup_commands();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
@@ -180,6 +183,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   (void)setup::setup_load(setup_path);
   display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
+  install_tree_services(setup_path);
   if (options.nest_option != 0) {
     nest_option = options.nest_option;
   }
@@ -197,6 +201,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   (void)exec::history_free(exec::history_head);
   close_start_windows(windows);
   winlib::cursor_set(saved_column, saved_row);
+  remove_setup_commands();
   remove_window_services();
   winlib::kbd_stop();
   winlib::scr_exit();

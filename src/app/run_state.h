@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/tree_panel.h"
 #include "filelist/file_list.h"
 #include "platform/key_codes.h"
 
@@ -55,6 +56,7 @@ struct RunState {
   std::string previous_path;               // the directory the list showed on the previous pass
   std::array<std::string, 26> remembered;  // the cursor's name per drive
   bool quit = false;
+  bool tree_focus = false;  // kinds 1 and 2: the tree beside the list has the keyboard
   // Windows in the order of opening; they close in reverse.
   WindowSlot path_row;
   WindowSlot key_help;
@@ -62,6 +64,7 @@ struct RunState {
   WindowSlot list_window;
   WindowSlot second_window;
   WindowSlot function_bar;
+  TreePanel tree_panel;  // kinds 1 and 2: the tree beside the list (closed first)
 };
 
 [[nodiscard]] inline filelist::ListEntry* head(const filelist::FileList& list) {
@@ -84,6 +87,13 @@ void move_cursor(RunState& run, platform::KeyCode key);
 void switch_list(RunState& run);
 void refresh_other(RunState& run);
 void dispatch(RunState& run, platform::KeyCode key);
+void edit_command(RunState& run, platform::KeyCode key);  // F, f: the built-in editor
+
+// A global list (file find's hits): its levels only take the disk figures, its bottom rows show the
+// cursor entry's full path, and the cursor entry's directory is made current before each command.
+void global_list_levels(RunState& run);
+void draw_global_path(RunState& run);
+void enter_cursor_directory(RunState& run);
 
 // The number of active runs.
 [[nodiscard]] int active_runs();

@@ -31,10 +31,12 @@ inline constexpr const char* HANDOFF_NAME = "__mvcd.cmd";
 // The environment as start-up reads it; tests give their own.
 using EnvLookup = std::function<const char*(const char* name)>;
 
-// Finds the setup folder from MORVANE, else TMP, else TEMP (each a host path, cut at its first ";",
-// turned into an OS/2 path), and builds the setup file's path; without a usable folder "C:\MV" is
-// created when missing and the path is "C:\MV\MV2.SET". `morvane_missing` is set when MORVANE was
-// not set, so that the caller shows MORVANE_MESSAGE.
+// Finds the setup folder and builds the setup file's path. MORVANE (a host path, cut at its first
+// ";", turned into an OS/2 path) names it when set. Unset, it is $XDG_CONFIG_HOME/mv2, else
+// ~/.config/mv2, made when missing; only when that fails do TMP, then TEMP count, and
+// `morvane_missing` is set so that the caller shows MORVANE_MESSAGE. Without a usable folder "C:\MV"
+// is created when missing and the path is "C:\MV\MV2.SET". A setup path over 255 characters is
+// not usable.
 [[nodiscard]] std::string find_setup_path(const EnvLookup& env, std::string_view program_name,
                                           bool& morvane_missing);
 

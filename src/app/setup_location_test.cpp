@@ -46,12 +46,53 @@ TEST_F(SetupFolderTest, MorvaneNamesAnExistingHostFolder) {
   EXPECT_FALSE(missing);
 }
 
-TEST_F(SetupFolderTest, TmpAndTempAreFallbacksAfterTheMessage) {
+TEST_F(SetupFolderTest, WithoutMorvaneTheUserConfigFolderIsMadeQuietly) {
+  struct Case {
+    const char* xdg;   // relative to the test folder; null: unset
+    const char* home;  // the same
+    const char* expected;
+  } cases[] = {
+      {"xdg", "home", "C:\\xdg\\mv2\\mv2.SET"},
+      {nullptr, "home", "C:\\home\\.config\\mv2\\mv2.SET"},
+  };
+  for (const Case& c : cases) {
+    env_.clear();
+    if (c.xdg != nullptr) {
+      env_["XDG_CONFIG_HOME"] = folder_.host(c.xdg);
+    }
+    env_["HOME"] = folder_.host(c.home);
+    bool missing = true;
+    EXPECT_EQ(find_setup_path(lookup(), "mv2", missing), c.expected);
+    EXPECT_FALSE(missing);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.host("xdg/mv2")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.host("home/.config/mv2")));
+  env_["XDG_CONFIG_HOME"] = "relative/xdg";  // not absolute: ignored, as the base directory rules say
+  bool missing = true;
+  EXPECT_EQ(find_setup_path(lookup(), "mv2", missing), "C:\\home\\.config\\mv2\\mv2.SET");
+}
+
+TEST_F(SetupFolderTest, TmpAndTempAreFallbacksWhenNoConfigFolderCanBeMade) {
   folder_.folder("tmp");
+  folder_.file("home", "a file, so no folder can be made below it");
+  env_["HOME"] = folder_.host("home");
   env_["TEMP"] = folder_.host("tmp");
   bool missing = false;
   EXPECT_EQ(find_setup_path(lookup(), "mv2", missing), "C:\\tmp\\mv2.SET");
   EXPECT_TRUE(missing);
+  env_["HOME"] = "relative/home";  // not an absolute path: no folder
+  EXPECT_EQ(find_setup_path(lookup(), "mv2", missing), "C:\\tmp\\mv2.SET");
+}
+
+TEST_F(SetupFolderTest, ASetupPathOver255CharactersIsNotUsed) {
+  std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b');
+  folder_.folder(deep);
+  env_["MORVANE"] = folder_.host(deep);
+  bool missing = true;
+  EXPECT_EQ(find_setup_path(lookup(), "mv2", missing).size(), 3 + deep.size() + 8);  // 252 fits
+  folder_.folder(deep + "/cccc");
+  env_["MORVANE"] = folder_.host(deep + "/cccc");
+  EXPECT_EQ(find_setup_path(lookup(), "mv2", missing), FALLBACK_SETUP);
 }
 
 TEST_F(SetupFolderTest, MissingFolderFallsBackToCMvAndCreatesIt) {

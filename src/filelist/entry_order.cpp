@@ -14,6 +14,7 @@ namespace {
 // What the comparisons look at, gathered once per entry so a sort does not recompute it.
 struct EntryKey {
   const EntryInfo* info;
+  std::uint64_t prefix[2];  // the name's first 16 bytes, big-endian, zero-padded: most comparisons end here
   const char* ext;
   std::uint16_t mark;
   bool dir;
@@ -22,18 +23,46 @@ struct EntryKey {
   tree::TreeNode* tree_dir;  // the node's dir pointer, which moves with it
 };
 
-EntryKey key_of(const EntryInfo& info, std::uint16_t mark) {
-  return {
-      &info,  extension_of(info.name), mark, (info.attr & platform::FILE_DIRECTORY) != 0, nullptr, nullptr,
-      nullptr};
-}
-
 const char* text_of(const char* name) {
   return name != nullptr ? name : "";
 }
 
+constexpr std::size_t kPrefixBytes = 16;
+
+// Packs the name's first bytes so that comparing the words compares the bytes in strcmp's order.
+void prefix_of(const char* name, std::uint64_t (&prefix)[2]) {
+  const char* text = text_of(name);
+  for (std::uint64_t& word : prefix) {
+    word = 0;
+    for (int i = 0; i < 8; ++i) {
+      word = (word << 8) | static_cast<unsigned char>(*text);
+      text += *text != '\0' ? 1 : 0;
+    }
+  }
+}
+
+EntryKey key_of(const EntryInfo& info, std::uint16_t mark) {
+  EntryKey key{};
+  key.info = &info;
+  prefix_of(info.name, key.prefix);
+  key.ext = extension_of(info.name);
+  key.mark = mark;
+  key.dir = (info.attr & platform::FILE_DIRECTORY) != 0;
+  return key;
+}
+
+// Byte order of the names, as strcmp gives it.
 bool name_before(const EntryKey& a, const EntryKey& b) {
-  return std::strcmp(text_of(a.info->name), text_of(b.info->name)) < 0;
+  if (a.prefix[0] != b.prefix[0]) {
+    return a.prefix[0] < b.prefix[0];
+  }
+  if (a.prefix[1] != b.prefix[1]) {
+    return a.prefix[1] < b.prefix[1];
+  }
+  if ((a.prefix[1] & 0xFF) == 0) {
+    return false;  // both names end within the prefix, so they are equal
+  }
+  return std::strcmp(text_of(a.info->name) + kPrefixBytes, text_of(b.info->name) + kPrefixBytes) < 0;
 }
 
 std::uint32_t stamp_of(const EntryKey& key) {

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "filelist/read_directory.h"
 #include "platform/cp437.h"
 #include "platform/dir_search.h"
 #include "platform/utf8.h"
 #include "winlib/colour_names.h"
 #include "winlib/screen.h"
+#include "winlib/text_utils.h"
 #include "winlib/window.h"
 
 namespace filelist {
@@ -18,6 +20,8 @@ using winlib::colour_slots;
 
 constexpr std::uint8_t STYLE_LIST_ACTIVE = 0x11;   // clear, double frame
 constexpr std::uint8_t STYLE_LIST_PASSIVE = 0x12;  // clear, single frame
+constexpr std::size_t kGlobalPathField = 60;       // "%-60s"
+constexpr int kGlobalPathShown = 63;               // at most this many characters, shortened in front
 
 // Marker characters of the compare results, by mark bit.
 struct MarkText {
@@ -202,7 +206,16 @@ void draw_entry(const ListEntry* node, int x, int y, int col_width, std::uint8_t
     return;
   }
   win->attr = entry_colour(*node, colour, highlight);
-  field(shown_name(node->info->name, list), x, y, col_width, winlib::FIELD_PAD | winlib::FIELD_FILE_NAME);
+  if ((list.flags & (GLOBAL_LIST | GLOBAL_FULL_PATH)) == (GLOBAL_LIST | GLOBAL_FULL_PATH)) {
+    std::string directory;
+    std::string text = dir_path_of(node->dir, directory) ? directory : "";
+    if (!text.empty() && text.back() != '\\') {
+      text += '\\';
+    }
+    field(text + shown_name(node->info->name, list), x, y, col_width, winlib::FIELD_PAD);
+  } else {
+    field(shown_name(node->info->name, list), x, y, col_width, winlib::FIELD_PAD | winlib::FIELD_FILE_NAME);
+  }
   int width = list.win_width;
   std::uint16_t view = list.flags & VIEW_MASK;
   if (view == VIEW_FULL) {
@@ -262,6 +275,13 @@ void draw_page(const ListEntry* first, int x, int y, const FileList& list) {
     }
     ++y;
   }
+  if (brief && x <= width - 2) {
+    // The strip right of the last column that fits: a view drawn before may have left text there.
+    for (int row = 1; row < list.rows_avail - 1; ++row) {
+      field(std::string(static_cast<std::size_t>(width - 1 - x), ' '), x, row, width - 1 - x,
+            winlib::FIELD_PAD);
+    }
+  }
   if (own_batch) {
     winlib::scr_batch_end(winlib::kBatchApplication);
     winlib::win_show(win);
@@ -311,6 +331,24 @@ void draw_path_row(winlib::Window* path_row, const FileList& list, const char* m
   winlib::Window* caller = winlib::current_window;
   winlib::current_window = path_row;
   field(text, 1, 1, path_row->width, winlib::FIELD_PAD);
+  winlib::current_window = caller;
+}
+
+void draw_global_path(const FileList& list, const ListEntry* cursor) {
+  winlib::Window* win = list.window;
+  if (win == nullptr || cursor == nullptr || !is_real(*cursor)) {
+    return;
+  }
+  std::string path = entry_full_path(*cursor);
+  std::size_t length = platform::utf8_length(path);
+  if (length < kGlobalPathField) {
+    path.append(kGlobalPathField - length, ' ');
+  }
+  std::string shown = winlib::text_shorten(path.c_str(), kGlobalPathShown);
+  winlib::Window* caller = winlib::current_window;
+  winlib::current_window = win;
+  winlib::win_separator(win, 1, win->height - 3);
+  field(shown, 1, win->height - 2, win->width - 2, winlib::FIELD_PAD);
   winlib::current_window = caller;
 }
 

@@ -65,6 +65,9 @@ void draw_figures(const FileList& list, const ListEntry* cursor, winlib::Window*
 // The path row: the list's directory, a "\" unless it ends with one, and the mask.
 void draw_path_row(winlib::Window* path_row, const FileList& list, const char* mask);
 
+// A global list's bottom rows: a separator and the cursor entry's full path, shortened to 63 characters.
+void draw_global_path(const FileList& list, const ListEntry* cursor);
+
 // The key help text in its window.
 void draw_key_help(winlib::Window* key_help);
 

@@ -156,6 +156,21 @@ std::string entry_folder(const ListEntry& node, const FileList& list) {
   return folder;
 }
 
+bool dir_path_of(const tree::TreeNode* dir, std::string& path) {
+  return dir != nullptr && dir_path_function != nullptr && dir_path_function(dir, path);
+}
+
+std::string entry_full_path(const ListEntry& node) {
+  std::string path;
+  if (dir_path_of(node.dir, path) && (path.empty() || path.back() != '\\')) {
+    path += '\\';
+  }
+  if (node.info != nullptr && node.info->name != nullptr) {
+    path += node.info->name;
+  }
+  return path;
+}
+
 std::uint8_t search_attributes(std::uint16_t kind) {
   std::uint8_t attr = platform::FILE_READONLY | platform::FILE_SYSTEM | platform::FILE_ARCHIVE;
   if (setup::setup_block.user_level != setup::LEVEL_BEGINNER) {

@@ -35,6 +35,11 @@ void set_read_directory_ui(ReadDirectoryUi* ui);
 // installs it. Returns false when it has none.
 using DirPathFunction = bool (*)(const tree::TreeNode* dir, std::string& path);
 void set_dir_path_function(DirPathFunction function);
+// The full path of a global-list entry's directory through the installed function; false without one.
+[[nodiscard]] bool dir_path_of(const tree::TreeNode* dir, std::string& path);
+// The full path of a global-list entry: its directory, a "\" unless that ends with one, and its name.
+// Just the name for an entry without a directory.
+[[nodiscard]] std::string entry_full_path(const ListEntry& node);
 
 // The folder that holds an entry: a global list's entry's tree directory ("C:\SRC"), else "" (the
 // entries of any other list lie in the current directory).

@@ -155,5 +155,31 @@ TEST_F(Copy, ConfirmAsksTheDescribedQuestions) {
   EXPECT_TRUE(shown(" Continue execution ?"));
 }
 
+TEST_F(Copy, EscAndYesCancelLeavingTheOldDestinationAndNoTemporaryFile) {
+  file("big", std::string(4 << 20, 'b'));
+  file("old", "old");
+  script({});
+  keys_.push(platform::KC_ESC);
+  keys_.push('Y');
+  EXPECT_EQ(copy_files("C:\\big", "C:\\old", 0), COPY_CANCELLED);
+  EXPECT_EQ(read("old"), "old");
+  for (const auto& entry : std::filesystem::directory_iterator(drives.root())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".mv2-")) << entry.path();
+  }
+}
+
+TEST_F(Copy, AReadOnlyDestinationIsReplacedAfterTheQuestionAndStaysReadOnly) {
+  file("new.txt", "new");
+  file("ro.txt", "old");
+  ::chmod(host("ro.txt").c_str(), 0444);
+  script({{}, {'Y'}});
+  EXPECT_EQ(copy_files("C:\\new.txt", "C:\\ro.txt", COPY_ASK_OVERWRITE), COPY_OK);
+  EXPECT_TRUE(shown(" FILE EXISTS !, Copy file ?"));
+  EXPECT_EQ(read("ro.txt"), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(host("ro.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444U);
+}
+
 }  // namespace
 }  // namespace fileops

@@ -1,6 +1,6 @@
-// Directory search over a host folder: entries are matched, described and filtered one at a time,
-// with one fstatat per entry on the open folder and the extended attribute read only while the file
-// system keeps them.
+// Directory search over a host folder: the matching names are read whole, then described (one fstatat
+// per entry on the open folder, the extended attribute read only while the file system keeps them;
+// spread over the cores for a large folder) and handed out one at a time, filtered by attribute.
 #include "platform/dir_search.h"
 
 #include <dirent.h>
@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/drives.h"
 #include "platform/file_time.h"
@@ -30,6 +34,12 @@ struct DirSearch::State {
   std::uint8_t wanted = 0;  // the special attributes asked for
   int dots_left = 0;        // "." and ".." still to report
   bool xattrs = true;
+  // The folder's matching entries, read whole and described at once (see describe_all).
+  std::vector<std::string> names;
+  std::vector<FindBuffer> described;
+  std::vector<char> described_ok;
+  std::size_t next_index = 0;
+  bool names_read = false;
 
   ~State() {
     if (folder != nullptr) {
@@ -46,6 +56,9 @@ struct DirSearch::State {
   Result next_dot(FindBuffer& out);
   Result literal_entry(std::string_view name, FindBuffer& out);
   Result next_entry(FindBuffer& out);
+  void read_names();
+  void describe_all();
+  void describe_range(std::size_t from, std::size_t to, bool& xattrs_left);
 };
 
 namespace {
@@ -112,6 +125,71 @@ Result DirSearch::State::next_dot(FindBuffer& out) {
   return ERROR_NO_MORE_FILES;
 }
 
+// Reads the names of every entry that the pattern takes (a name holding "\\" cannot be written as an
+// OS/2 path, so it is never offered).
+void DirSearch::State::read_names() {
+  while (const struct dirent* entry = ::readdir(folder)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+      continue;
+    }
+    std::string_view view(name);
+    if (view.find('\\') == std::string_view::npos && pattern->matches(view)) {
+      names.emplace_back(view);
+    }
+  }
+}
+
+void DirSearch::State::describe_range(std::size_t from, std::size_t to, bool& xattrs_left) {
+  int fd = ::dirfd(folder);
+  std::string path = host_path.substr(0, folder_length);
+  for (std::size_t i = from; i < to; ++i) {
+    path.resize(folder_length);
+    path += names[i];
+    described_ok[i] =
+        describe_entry(fd, names[i].c_str(), path.c_str(), xattrs_left, described[i]) == NO_ERROR;
+  }
+}
+
+// Describes every entry read. A large folder spreads the work (a stat and an extended attribute read
+// per entry, all waiting on the kernel) over the machine's cores in blocks taken in turn.
+void DirSearch::State::describe_all() {
+  read_names();
+  described.resize(names.size());
+  described_ok.assign(names.size(), 0);
+  constexpr std::size_t kParallelFrom = 2048;  // entries below which threads cost more than they give
+  constexpr std::size_t kBlock = 512;
+  unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  if (names.size() < kParallelFrom || cores == 1) {
+    describe_range(0, names.size(), xattrs);
+    return;
+  }
+  std::atomic<std::size_t> next_block{0};
+  std::atomic<bool> xattrs_seen{xattrs};
+  auto work = [&] {
+    bool local = xattrs_seen.load();
+    for (;;) {
+      std::size_t from = next_block.fetch_add(kBlock);
+      if (from >= names.size()) {
+        break;
+      }
+      describe_range(from, std::min(names.size(), from + kBlock), local);
+    }
+    if (!local) {
+      xattrs_seen.store(false);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < cores; ++i) {
+    helpers.emplace_back(work);
+  }
+  work();
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+  xattrs = xattrs_seen.load();
+}
+
 Result DirSearch::State::next_entry(FindBuffer& out) {
   if (next_dot(out) == NO_ERROR) {
     return NO_ERROR;
@@ -119,22 +197,17 @@ Result DirSearch::State::next_entry(FindBuffer& out) {
   if (folder == nullptr) {
     return ERROR_NO_MORE_FILES;
   }
-  int fd = ::dirfd(folder);
-  while (const struct dirent* entry = ::readdir(folder)) {
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+  if (!names_read) {
+    names_read = true;
+    describe_all();
+  }
+  while (next_index < described.size()) {
+    std::size_t i = next_index++;
+    if (described_ok[i] == 0 || !wanted_entry(described[i].attr)) {
       continue;
     }
-    std::string_view view(name);
-    if (view.find('\\') != std::string_view::npos || !pattern->matches(view)) {
-      continue;  // a name holding "\" cannot be written as an OS/2 path, so it is never offered
-    }
-    host_path.resize(folder_length);
-    host_path += view;
-    if (describe_entry(fd, name, host_path.c_str(), xattrs, out) != NO_ERROR || !wanted_entry(out.attr)) {
-      continue;
-    }
-    out.name.assign(view);
+    out = std::move(described[i]);
+    out.name = std::move(names[i]);
     return NO_ERROR;
   }
   return ERROR_NO_MORE_FILES;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -115,7 +116,8 @@ int create_temporary(const std::string& target, unsigned mode, std::string& temp
   static std::atomic<unsigned> counter{0};
   std::string folder = target.substr(0, target.rfind('/') + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder + ".mv2-copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    static const std::string process = std::to_string(::getpid());
+    temporary = folder + ".mv2-copy-" + process + "-" + std::to_string(counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
     if (fd >= 0 || errno != EEXIST) {
       return fd;
@@ -369,6 +371,58 @@ Result copy_through_temporary(int source_fd, const struct stat& info, const std:
   return NO_ERROR;
 }
 
+// True when an open file can be linked in under a name through /proc/self/fd (checked once).
+bool can_link_open_files() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+// A target that does not exist yet is written as an unnamed file in its folder and linked in under its
+// name only when the copy is whole: nothing partial is ever visible under the name, and a program
+// killed meanwhile leaves nothing behind. False in `tried` when the file system has no unnamed files
+// (the caller then takes a named temporary file).
+Result copy_into_unnamed(int source_fd, const struct stat& info, const std::string& target,
+                         const CopyProgress& progress, CopyStage& stage, bool& tried) {
+  tried = false;
+  stage = CopyStage::target;
+  std::string folder = target.substr(0, std::max<std::size_t>(target.rfind('/'), 1));
+  int target_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777);
+  if (target_fd < 0) {
+    int error = errno;
+    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+      return NO_ERROR;
+    }
+    tried = true;
+    return result_of_errno(error, target);
+  }
+  tried = true;
+  Fd written(target_fd);
+  stage = CopyStage::none;
+  DataCopy copy(source_fd, target_fd, static_cast<std::uint64_t>(info.st_size), progress);
+  Result result = copy.run(stage);
+  if (result != NO_ERROR || stage == CopyStage::cancelled) {
+    return result;
+  }
+  struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  if (::futimens(target_fd, times) != 0) {
+    stage = CopyStage::write;
+    return result_of_errno(errno);
+  }
+  char link_path[64];
+  std::snprintf(link_path, sizeof link_path, "/proc/self/fd/%d", target_fd);
+  if (::linkat(AT_FDCWD, link_path, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    stage = CopyStage::target;
+    return result_of_errno(errno, target);
+  }
+  if (written.close() != 0) {
+    int error = errno;
+    (void)::unlink(target.c_str());
+    stage = CopyStage::write;
+    return result_of_errno(error);
+  }
+  return NO_ERROR;
+}
+
 }  // namespace
 
 Result copy_file_data(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
@@ -396,6 +450,13 @@ Result copy_file_data(std::string_view source_os2, std::string_view target_os2, 
     return result;
   }
   std::string target = target_absent ? target_host : written_target(target_host);
+  if (target_absent && write == CopyWrite::through_temporary && can_link_open_files()) {
+    bool tried = false;
+    result = copy_into_unnamed(source_fd, info, target, progress, stage, tried);
+    if (tried) {
+      return result;
+    }
+  }
   return write == CopyWrite::in_place
              ? copy_in_place(source_fd, info, target, progress, stage)
              : copy_through_temporary(source_fd, info, target, progress, stage, target_absent);

@@ -2,6 +2,8 @@
 // writes) into a new temporary file beside the target, which replaces the target only when every
 // byte, the close and the time stamp succeeded. A failed or cancelled copy removes the temporary
 // file and leaves the old target as it was; so does SIGTERM or SIGHUP (the exit list removes it).
+// A target that does not exist yet is written as an unnamed file (O_TMPFILE) where the file system
+// has them and linked in under its name at the end, which leaves nothing behind even after SIGKILL.
 #pragma once
 
 #include <cstdint>

@@ -10,12 +10,41 @@ constexpr int kFirstYear = 1980;
 constexpr int kLastYear = kFirstYear + 127;
 constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+constexpr std::int64_t kBucket = 900;  // zone offsets and their changes fall on quarter hours
+
+// The local time of `seconds`. Files of one folder are mostly written within minutes, so the local
+// time of the last quarter hour is kept (per thread) and a time inside it is found by adding seconds,
+// without the zone lookup and its lock. A zone whose quarter hour does not start at :00, :15, :30 or
+// :45 (historic local mean times) always asks the zone.
+bool local_time(std::int64_t seconds, struct tm& local) {
+  thread_local std::int64_t cached_bucket = -1;
+  thread_local struct tm cached {};
+  std::int64_t bucket = seconds >= 0 ? seconds / kBucket : -1;
+  if (bucket >= 0 && bucket == cached_bucket) {
+    auto offset = static_cast<int>(seconds - bucket * kBucket);
+    local = cached;
+    local.tm_min += offset / 60;
+    local.tm_sec = offset % 60;
+    return true;
+  }
+  time_t when = static_cast<time_t>(seconds);
+  if (::localtime_r(&when, &local) == nullptr) {
+    return false;
+  }
+  // The quarter hour's start in local time: kept when it falls on :00, :15, :30 or :45.
+  auto start = local.tm_min * 60 + local.tm_sec - static_cast<int>(seconds - bucket * kBucket);
+  cached_bucket = bucket >= 0 && start >= 0 && start % kBucket == 0 ? bucket : -1;
+  cached = local;
+  cached.tm_min = start / 60;
+  cached.tm_sec = 0;
+  return true;
+}
+
 }  // namespace
 
 FileTime pack_file_time(std::int64_t seconds) {
-  time_t when = static_cast<time_t>(seconds);
   struct tm local {};
-  if (::localtime_r(&when, &local) == nullptr || local.tm_year + 1900 < kFirstYear) {
+  if (!local_time(seconds, local) || local.tm_year + 1900 < kFirstYear) {
     return EARLIEST_FILE_TIME;
   }
   if (local.tm_year + 1900 > kLastYear) {

@@ -12,6 +12,8 @@ namespace platform {
 // Resets the video service to the headless backend: blank buffer and display, 25-row mode, counters
 // at 0, a display of `terminal_rows` rows for mode changes.
 void headless_reset(int terminal_rows = 25);
+// The colours the headless display reports from now on (headless_reset sets 16).
+void headless_set_colours(int colours);
 
 // The cell the display shows (what was last transferred), at 0-based column and row.
 [[nodiscard]] Cell headless_cell(int column, int row);

@@ -195,6 +195,15 @@ void install_watcher() {
   sigaction(SIGCONT, &action, &session.previous_cont);
 }
 
+// NO_COLOR set to any text asks for no colours: the display is then treated as monochrome.
+TerminalCaps with_colour_choice(TerminalCaps caps) {
+  const char* no_color = std::getenv("NO_COLOR");
+  if (no_color != nullptr && no_color[0] != '\0') {
+    caps.colours = 0;
+  }
+  return caps;
+}
+
 }  // namespace
 
 Result terminal_start(int input_fd, int output_fd, bool own_fds) {
@@ -212,7 +221,7 @@ Result terminal_start(int input_fd, int output_fd, bool own_fds) {
   if (!caps && term != nullptr && *term != '\0') {
     return ERROR_NOT_SUPPORTED;
   }
-  session.renderer.emplace(caps ? std::move(*caps) : TerminalCaps::ansi());
+  session.renderer.emplace(with_colour_choice(caps ? std::move(*caps) : TerminalCaps::ansi()));
   session.input_fd = input_fd;
   session.output_fd = output_fd;
   session.own_fds = own_fds;
@@ -266,6 +275,10 @@ void terminal_stop() {
   }
   session.input_fd = session.output_fd = -1;
   session.renderer.reset();
+}
+
+int terminal_colours() {
+  return session.renderer ? session.renderer->caps().colours : 16;
 }
 
 int terminal_rows_available() {

@@ -14,6 +14,8 @@ void terminal_stop();
 
 // The terminal's rows, measured now.
 [[nodiscard]] int terminal_rows_available();
+// The colours the terminal shows, as terminfo gives them.
+[[nodiscard]] int terminal_colours();
 void terminal_set_screen_rows(int rows);
 void terminal_show(const Cell* buffer, int offset, int count);
 void terminal_cursor_set(int row, int column);

@@ -27,6 +27,7 @@ struct VideoState {
   std::atomic<VideoBackend> backend{VideoBackend::headless};
   int mode_rows = 25;
   int headless_terminal_rows = 25;
+  int headless_colours = 16;
   int cursor_row = 0;
   int cursor_column = 0;
   CursorShape shape = CursorShape::normal;
@@ -120,6 +121,10 @@ VideoMode video_mode_get() {
   return {video.mode_rows, kVideoColumns, available >= 50 ? 400 : 350};
 }
 
+int video_colours() {
+  return state().backend == VideoBackend::terminal ? terminal_colours() : state().headless_colours;
+}
+
 Result video_mode_set(int rows) {
   VideoState& video = state();
   int available =
@@ -182,11 +187,16 @@ void headless_reset(int terminal_rows) {
   video.headless_display.fill(Cell{});
   video.mode_rows = 25;
   video.headless_terminal_rows = terminal_rows;
+  video.headless_colours = 16;
   video.cursor_row = 0;
   video.cursor_column = 0;
   video.shape = CursorShape::normal;
   video.show_count = 0;
   video.beep_count = 0;
+}
+
+void headless_set_colours(int colours) {
+  state().headless_colours = colours;
 }
 
 Cell headless_cell(int column, int row) {

@@ -49,6 +49,8 @@ void video_close();
 void video_show(int offset, int count);
 
 [[nodiscard]] VideoMode video_mode_get();
+// The number of colours the display shows (the terminal's; 16 headless unless a test sets another).
+[[nodiscard]] int video_colours();
 // Switches the display to `rows` rows; fails when the display cannot give them (25 always works).
 [[nodiscard]] Result video_mode_set(int rows);
 

@@ -3,9 +3,8 @@
 #include "setup/preferences.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "setup/setup_block.h"
+#include "setup/setup_names.h"
 #include "winlib/shared_file.h"
 
 namespace setup {
@@ -141,9 +140,8 @@ int find_preference_in(std::string_view path, std::string_view name, std::string
 }
 
 int find_preference(std::string_view name, std::string& command) {
-  const char* setup_path = setup_block.setup_path;
-  return find_preference_in(
-      preferences_path(std::string_view(setup_path, strnlen(setup_path, COMMAND_FIELD))), name, command);
+  // The full path, not the block's 80-character field, so that a long setup path works too.
+  return find_preference_in(preferences_file(), name, command);
 }
 
 }  // namespace setup

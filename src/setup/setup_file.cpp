@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/safe_write.h"
 #include "setup/setup_block.h"
+#include "setup/setup_names.h"
 #include "winlib/general_services.h"
 #include "winlib/help.h"
 #include "winlib/screen.h"
@@ -83,7 +85,9 @@ int setup_load(std::string_view path) {
   reset_unknown_values(block);
   block.loaded = 1;
   take_colours(block);
-  // A path that does not fit is not stored cut short: names derived from it would be wrong.
+  // A path that does not fit is not stored cut short: names derived from it would be wrong. The
+  // full path is kept beside the block for them.
+  set_setup_file_path(path);
   std::memset(block.setup_path, 0, sizeof block.setup_path);
   if (path.size() <= kPathField) {
     std::memcpy(block.setup_path, path.data(), path.size());
@@ -101,14 +105,14 @@ int setup_load(std::string_view path) {
 }
 
 int setup_save(std::string_view path) {
+  (void)setup_write(path);
+  return 0;
+}
+
+platform::Result setup_write(std::string_view path) {
   std::copy(winlib::colour_slots.begin(), winlib::colour_slots.end(), setup_block.colours);
   setup_block.colours[winlib::kColourSlotCount] = colour_spare;
-  platform::Stream file = winlib::shared_fopen(path, "wb");
-  if (file.is_open()) {
-    (void)std::fwrite(&setup_block, 1, sizeof setup_block, file.get());
-    (void)winlib::shared_fclose(file);
-  }
-  return 0;
+  return platform::replace_file(path, &setup_block, sizeof setup_block);
 }
 
 }  // namespace setup

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace setup {
 
 // The byte after the 22 colour slots in the live colour table.
@@ -14,10 +16,16 @@ extern std::uint8_t colour_spare;
 void set_nest_option_target(int* target);
 
 // Reads the setup file at `path` (an OS/2 path) into the setup block, applies it (colours, blank time,
-// user level for the name check, help file), and writes it back at once. Always 0.
+// user level for the name check, help file, the full setup path), and writes it back at once.
+// Always 0.
 int setup_load(std::string_view path);
 
 // Writes the setup block with the live colours to `path`. Always 0; a failed write keeps the old file.
 int setup_save(std::string_view path);
+
+// The same write with its result: the block goes into a temporary file beside the setup file that
+// replaces it only when complete, so a full disk leaves the old file whole. NO_ERROR, or the
+// failure (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...).
+[[nodiscard]] platform::Result setup_write(std::string_view path);
 
 }  // namespace setup

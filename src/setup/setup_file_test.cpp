@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/test_folder.h"
+#include "platform/test_small_disk.h"
 #include "setup/setup_block.h"
 #include "winlib/general_services.h"
 #include "winlib/help.h"
@@ -164,6 +165,28 @@ TEST_F(SetupFileTest, LongSetupPathIsNotStoredCut) {
   setup_load(path);
   EXPECT_STREQ(setup_block.setup_path, "");
   EXPECT_EQ(winlib::help_file(), "C:\\" + std::string(90, 'd') + "\\mv2.hlp");
+}
+
+TEST_F(SetupFileTest, AFullDiskKeepsTheOldFileWholeAndTheNextLoadHasItsSettings) {
+  folder_.folder("small");
+  platform::testing::SmallDisk disk(folder_.host("small"), 16);
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.reason();
+  }
+  const char* path = "C:\\small\\mv2.SET";
+  setup_load(path);
+  setup_block.sort_mode = SORT_DATE;
+  EXPECT_EQ(setup_write(path), platform::NO_ERROR);
+  disk.fill();
+  setup_block.sort_mode = SORT_SIZE;
+  EXPECT_EQ(setup_write(path), platform::ERROR_DISK_FULL);
+  std::ifstream in(folder_.host("small/mv2.SET"), std::ios::binary);
+  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(bytes.size(), 1158u);
+  EXPECT_EQ(bytes[596], SORT_DATE);
+  setup_block = SetupBlock{};
+  setup_load(path);  // its own write-back fails quietly
+  EXPECT_EQ(setup_block.sort_mode, SORT_DATE);
 }
 
 }  // namespace

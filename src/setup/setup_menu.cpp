@@ -2,7 +2,9 @@
 // that sends every Setup command to its handler.
 #include "setup/setup_menu.h"
 
+#include "setup/colours.h"
 #include "setup/setup_block.h"
+#include "setup/setup_dialogs.h"
 #include "winlib/menu.h"
 
 namespace setup {
@@ -78,8 +80,18 @@ struct SetupCommand {
   int (*run)();
 };
 
-// The commands built so far; the others close the menu and change nothing.
+// Every Setup command; other codes close the menu and change nothing.
 constexpr SetupCommand COMMANDS[] = {
+    {SETUP_EDITOR, [] { return program_entry(SETUP_EDITOR); }},
+    {SETUP_VIEW, [] { return program_entry(SETUP_VIEW); }},
+    {SETUP_WORDPROCESSING, [] { return program_entry(SETUP_WORDPROCESSING); }},
+    {SETUP_HEXEDIT, [] { return program_entry(SETUP_HEXEDIT); }},
+    {SETUP_FILE_DIFFERENCES, [] { return program_entry(SETUP_FILE_DIFFERENCES); }},
+    {SETUP_COLORS, colour_menu},
+    {SETUP_SAVE, save_setup},
+    {SETUP_DARK_SCREEN, dark_screen},
+    {SETUP_PREFERENCES, preferences},
+    {SETUP_FUNCTION_KEYS, function_keys},
     {SETUP_SORT, [] { return choose(sort_pulldown); }},
     {SETUP_USERLEVEL, [] { return choose(level_pulldown); }},
     {SETUP_DISPLAY_MODE, [] { return choose(display_pulldown); }},

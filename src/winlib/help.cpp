@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/file_ops.h"
+#include "platform/safe_write.h"
 #include "platform/system_info.h"
 #include "winlib/help_file.h"
 #include "winlib/keyboard.h"
@@ -114,16 +115,14 @@ int help_install(std::string_view setup_path) {
   if (platform::path_exists(path)) {
     return 0;
   }
-  platform::Stream file = shared_fopen(path, "wb");
-  if (!file.is_open()) {
-    return 1;
-  }
   // An installed program brings its help file along; the copy built into the program stands in for it.
+  // The file is written whole or not at all: a cut one would stay, since it is never written again.
   std::string installed;
-  bool written = platform::read_installed_data("mv2.hlp", installed) && !installed.empty()
-                     ? std::fwrite(installed.data(), 1, installed.size(), file.get()) == installed.size()
-                     : std::fwrite(help_file_text, 1, help_file_text_size, file.get()) == help_file_text_size;
-  return shared_fclose(file) == platform::NO_ERROR && written ? 0 : 1;
+  bool have_installed = platform::read_installed_data("mv2.hlp", installed) && !installed.empty();
+  platform::Result result = have_installed
+                                ? platform::replace_file(path, installed.data(), installed.size())
+                                : platform::replace_file(path, help_file_text, help_file_text_size);
+  return result == platform::NO_ERROR ? 0 : 1;
 }
 
 }  // namespace winlib

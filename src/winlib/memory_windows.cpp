@@ -37,10 +37,11 @@ bool block_is_live(const void* address) {
   return std::any_of(blocks.begin(), blocks.end(), [&](const HeapBlock& b) { return b.address == address; });
 }
 
-// One row of the hexdump: the address, the bytes in hex, a bar and the bytes as characters.
-std::string hex_row(const unsigned char* bytes, std::uint32_t count) {
-  char part[16];
-  std::snprintf(part, sizeof part, "%08" PRIxPTR " ", reinterpret_cast<std::uintptr_t>(bytes) & 0xFFFFFFFFu);
+// One row of the hexdump: the address (or file offset), the bytes in hex, a bar and the bytes as
+// characters.
+std::string hex_row(std::uint64_t address, const unsigned char* bytes, std::uint32_t count) {
+  char part[24];
+  std::snprintf(part, sizeof part, "%08" PRIx64 " ", address);
   std::string row = part;
   for (std::uint32_t i = 0; i < kBytesPerRow; ++i) {
     if (i < count) {
@@ -93,6 +94,12 @@ void error_window_report(const char* module, int line, std::size_t size) {
 }
 
 KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view title) {
+  auto address = reinterpret_cast<std::uintptr_t>(data) & 0xFFFFFFFFu;
+  return hexdump_window(data, count, title, static_cast<std::uint64_t>(address));
+}
+
+KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view title,
+                       std::uint64_t first_offset) {
   Window* win = nullptr;
   if (win_open(&win, 2, 2, screen_cols - 2, screen_rows - 2, kHexAttr, kHexFrameAttr, kHexFlags, title) !=
       0) {
@@ -111,8 +118,8 @@ KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view t
       win_clear();
       row = 1;
     }
-    win_field(hex_row(bytes + offset, std::min(kBytesPerRow, count - offset)), 1, row, win->width - 3,
-              FIELD_PAD);
+    win_field(hex_row(first_offset + offset, bytes + offset, std::min(kBytesPerRow, count - offset)), 1, row,
+              win->width - 3, FIELD_PAD);
     ++row;
   }
   (void)notify_bottom(1, "Hexdump Ende");

@@ -31,5 +31,9 @@ void heap_dump(std::string_view title = kHeapDumpTitle);
 // Shows `count` bytes from `data`, 16 to a row, page by page. Returns Esc when the user stopped with
 // it, else 0.
 KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view title);
+// The same with the rows labelled by their offset from `first_offset` (where the bytes stand in a
+// file) instead of their address.
+KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view title,
+                       std::uint64_t first_offset);
 
 }  // namespace winlib

@@ -13,6 +13,7 @@ Cell* lvb = nullptr;
 int screen_rows = 0;
 int screen_cols = 80;
 int display_class = 2;
+int display_type = DISPLAY_COLOUR;
 std::atomic<int> batch_level{kBatchNone};
 char32_t fill_char = U'\u2588';
 int ascii_frames = 0;
@@ -78,8 +79,8 @@ void scr_set_start_hooks(const ScreenStartHooks& hooks) {
   start_hooks = hooks;
 }
 
-void colour_slots_default(int /*display_class_value*/) {
-  colour_slots = kDefaultColourSlots;
+void colour_slots_default(int type) {
+  colour_slots = type == DISPLAY_MONOCHROME ? kMonochromeColourSlots : kDefaultColourSlots;
 }
 
 void scr_init() {
@@ -95,7 +96,8 @@ void scr_init() {
     screen_rows = 25;
   }
   display_class = display_class_detect();
-  colour_slots_default(display_class);
+  display_type = display_type_detect();
+  colour_slots_default(display_type);
   batch_level = kBatchNone;
   screen_dark = false;
   scr_get_buffer();
@@ -212,6 +214,11 @@ void scr_scroll_down(int left, int top, int right, int bottom, int lines, std::u
 // The display is a terminal that can show colour and any row count it has room for: a class 4 display.
 int display_class_detect() {
   return 4;
+}
+
+int display_type_detect() {
+  constexpr int kColourDisplay = 8;
+  return platform::video_colours() < kColourDisplay ? DISPLAY_MONOCHROME : DISPLAY_COLOUR;
 }
 
 void scr_set_rows(int rows) {

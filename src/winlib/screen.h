@@ -22,12 +22,22 @@ inline constexpr std::array<std::uint8_t, kColourSlotCount> kDefaultColourSlots 
     0x1E, 0x1E, 0x17, 0x1E, 0x2F, 0x2F, 0x4E, 0x3E, 0x30, 0x4F, 0x0E,
     0x70, 0x17, 0x4F, 0x4F, 0x0B, 0x0E, 0x1C, 0x17, 0x1E, 0x17, 0x17};
 
+// The colour slots for a display that shows fewer than eight colours: white, black and reverse.
+inline constexpr std::array<std::uint8_t, kColourSlotCount> kMonochromeColourSlots = {
+    0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x70, 0x70,
+    0x71, 0x0F, 0x78, 0x78, 0x70, 0x70, 0x78, 0x0F, 0x0F, 0x0F, 0x70};
+
+// Display types: which set of default colours the display gets.
+inline constexpr int DISPLAY_COLOUR = 0;
+inline constexpr int DISPLAY_MONOCHROME = 1;  // fewer than eight colours
+
 // Screen state.
 inline constexpr int hvio = 0;        // video handle; always 0
 extern Cell* lvb;                     // the logical video buffer, row after row
 extern int screen_rows;               // 0 before start-up (then 25 unless "/Z" asked more)
 extern int screen_cols;               // 80
 extern int display_class;             // 2, 3 or 4
+extern int display_type;              // DISPLAY_COLOUR or DISPLAY_MONOCHROME, found by scr_init
 extern std::atomic<int> batch_level;  // kBatchNone, kBatchLibrary or kBatchApplication
 extern char32_t fill_char;            // fills interiors of windows opened with the fill option
 extern int ascii_frames;              // 1 when the ASCII frame set was chosen
@@ -51,7 +61,8 @@ void scr_set_start_hooks(const ScreenStartHooks& hooks);
 void scr_init();
 void scr_exit();
 int scr_get_buffer();
-void colour_slots_default(int display_class_value);
+// Puts the default colours of a display type into the colour slots.
+void colour_slots_default(int type);
 
 // The cell at 0-based (column, row) of the current buffer, or null outside the screen.
 [[nodiscard]] Cell* lvb_cell(int column, int row);
@@ -75,6 +86,7 @@ void scr_scroll_down(int left, int top, int right, int bottom, int lines, std::u
 
 void scr_set_rows(int rows);
 [[nodiscard]] int display_class_detect();
+[[nodiscard]] int display_type_detect();
 void scr_redirect_begin();
 void scr_redirect_end();
 

@@ -272,6 +272,31 @@ TEST_F(FileCommands, HostileNamesAreCopiedRenamedAndDeletedLiterally) {
           }}});
 }
 
+TEST_F(FileCommands, HostileNamesAreMovedAndRenamedLiterally) {
+  h.file("C:\\IN\\$(touch marker)", "m");
+  h.file("C:\\IN\\-rf", "r");
+  h.file("C:\\IN\\star*", "s");
+  h.start_in("C:\\IN");
+  h.run({{keys({text_keys("s*"), {KC_ENTER}}), nullptr},
+         {keys({{KC_ALT_M}, text_keys("C:\\OUT"), {KC_ENTER}}), nullptr},
+         {{'y'}, nullptr},
+         {{'n'},
+          [&] {
+            EXPECT_EQ(read("C:\\OUT\\$(touch marker)"), "m");
+            EXPECT_EQ(read("C:\\OUT\\-rf"), "r");
+            EXPECT_EQ(read("C:\\OUT\\star*"), "s");
+            EXPECT_FALSE(exists("C:\\IN\\-rf"));
+          }},
+         {keys({text_keys("gC:\\OUT"), {KC_ENTER}}), nullptr},
+         {keys({{'r', KC_END}, std::vector<KeyCode>(15, KC_BACKSPACE), text_keys("a;b `x`"), {KC_ENTER}}),
+          [&] {
+            EXPECT_EQ(read("C:\\OUT\\a;b `x`"), "m");
+            EXPECT_FALSE(exists("C:\\OUT\\$(touch marker)"));
+            EXPECT_FALSE(exists("C:\\OUT\\marker"));
+            EXPECT_FALSE(exists("C:\\IN\\marker"));
+          }}});
+}
+
 TEST_F(FileCommands, HostileNameShownInABoxKeepsTheBoxWhole) {
   h.file("C:\\x^y\nz.txt");
   h.run({{{KC_DEL}, [&] { EXPECT_TRUE(shows(" Delete ' x^y◙z.txt ' ? ")) << h.screen(); }}});

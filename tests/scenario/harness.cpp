@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -89,6 +90,7 @@ void Harness::stamp(const std::string& os2_path, int year, int month, int day, i
 
 bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>& options) {
   platform::headless_reset(terminal_rows_);
+  platform::headless_set_colours(terminal_colours_);
   winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
   (void)winlib::set_sleep_routine([](int /*milliseconds*/) {});  // flash messages need no real pause
   platform::drives_configure("C=" + root_ + "/c;D=" + root_ + "/d;E=" + morvane_ +
@@ -125,8 +127,11 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   app::ProgramEnvironment environment;
   environment.headless = true;
   std::string morvane = morvane_;
-  environment.env = [morvane](const char* name) -> const char* {
-    return std::string_view(name) == "MORVANE" ? morvane.c_str() : nullptr;
+  std::map<std::string, std::string> variables = env_;
+  variables["MORVANE"] = morvane;
+  environment.env = [variables](const char* name) -> const char* {
+    auto found = variables.find(name);
+    return found != variables.end() ? found->second.c_str() : nullptr;
   };
   bool ended_by_itself = true;
   try {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ class Harness {
   [[nodiscard]] std::string screen() const;
   // Screen height for the display.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
+  // A variable of the environment the program reads at start-up (besides MORVANE, which the harness
+  // sets); the process's own environment is not changed.
+  void set_env(const std::string& name, const std::string& value) { env_[name] = value; }
+  // Colours the display reports (16 unless set).
+  void set_terminal_colours(int colours) { terminal_colours_ = colours; }
 
  private:
   std::string root_;
@@ -75,6 +81,8 @@ class Harness {
   std::string start_dir_ = "C:\\";
   std::string extra_drives_;
   int terminal_rows_ = 25;
+  int terminal_colours_ = 16;
+  std::map<std::string, std::string> env_;
 };
 
 }  // namespace scenario

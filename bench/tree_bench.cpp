@@ -1,0 +1,159 @@
+// The directory tree on a drive of 20,000 folders and 200,000 files: scanning it (and writing its tree
+// file) next to `find ROOT -type d`, loading its tree file, and finding one pattern across it next to
+// `find ROOT -name PATTERN`.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "filelist/file_list.h"
+#include "platform/drives.h"
+#include "platform/headless_video.h"
+#include "setup/setup_block.h"
+#include "tree/file_find.h"
+#include "tree/tree_file.h"
+#include "tree/tree_node.h"
+#include "tree/tree_scan.h"
+#include "winlib/screen.h"
+#include "winlib/window.h"
+
+namespace {
+
+constexpr int kFolders = 20000;
+constexpr int kFilesPerFolder = 10;
+constexpr int kFanOut = 10;
+constexpr const char* kExtensions[] = {"c", "txt", "h", "dat", "cpp", "md", "o", "log", "json", "py"};
+
+// The drive, made on first use: folder i (1 ..) lies in folder (i - 1) / kFanOut (0 is the root),
+// every folder holds kFilesPerFolder files, one in ten of them a ".c" file. A second folder holds the
+// setup folder with the tree files.
+class TreeDrive {
+ public:
+  TreeDrive() {
+    char pattern[] = "/tmp/mv2_tree_bench_XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    std::filesystem::create_directories(root_ + "/c");
+    std::filesystem::create_directories(root_ + "/cfg/MORVANE.TRE");
+    for (int i = 0; i <= kFolders; ++i) {
+      std::string folder = path(i);
+      if (i > 0) {
+        (void)::mkdir(folder.c_str(), 0755);
+      }
+      for (int f = 0; f < kFilesPerFolder; ++f) {
+        std::string file = folder + "/file_" + std::to_string(f) + "." + kExtensions[(i + f) % 10];
+        int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+          ::close(fd);
+        }
+      }
+    }
+    platform::drives_configure("C=" + root_ + "/c;D=" + root_ + "/cfg");
+    (void)platform::select_drive('C');
+    (void)platform::change_directory("C:\\");
+    platform::headless_reset(25);
+    winlib::screen_rows = 0;
+    winlib::frames_reset();
+    winlib::scr_init();
+  }
+  ~TreeDrive() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  TreeDrive(const TreeDrive&) = delete;
+  TreeDrive& operator=(const TreeDrive&) = delete;
+
+  [[nodiscard]] std::string host() const { return root_ + "/c"; }
+
+ private:
+  // The host path of folder i.
+  [[nodiscard]] std::string path(int i) const {
+    if (i == 0) {
+      return root_ + "/c";
+    }
+    return path((i - 1) / kFanOut) + "/dir_" + std::to_string(i);
+  }
+
+  std::string root_;
+};
+
+const TreeDrive& drive() {
+  static TreeDrive instance;
+  return instance;
+}
+
+constexpr const char* kTreeFile = "D:\\MORVANE.TRE\\MV_C.TRE";
+
+void BM_TreeScan(benchmark::State& state) {
+  (void)drive();
+  for (auto _ : state) {
+    tree::TreeNode root{};
+    (void)tree::reset_root(root);
+    if (!tree::scan_drive(root, nullptr) || tree::write_tree_file(kTreeFile, root) != 0) {
+      state.SkipWithError("scan failed");
+    }
+    if (tree::node_count(root) != kFolders + 1) {
+      state.SkipWithError("wrong folder count");
+    }
+    tree::free_tree(root);
+  }
+}
+
+void BM_TreeFileLoad(benchmark::State& state) {
+  (void)drive();
+  tree::TreeNode root{};
+  (void)tree::reset_root(root);
+  (void)tree::scan_drive(root, nullptr);
+  (void)tree::write_tree_file(kTreeFile, root);
+  for (auto _ : state) {
+    (void)tree::read_tree_file(kTreeFile, root);
+    tree::link_parents(root);
+    (void)tree::build_tree_lines(root);
+    if (tree::node_count(root) != kFolders + 1) {
+      state.SkipWithError("wrong folder count");
+    }
+  }
+  tree::free_tree(root);
+}
+
+void BM_FileFind(benchmark::State& state) {
+  (void)drive();
+  for (auto _ : state) {
+    tree::FileFind find;
+    find.search("C:\\", "*.c", nullptr);
+    if (find.hits() != kFolders + 1) {
+      state.SkipWithError("wrong hit count");
+    }
+  }
+}
+
+void run_peer(benchmark::State& state, const std::string& arguments) {
+  const std::string line = "find '" + drive().host() + "' " + arguments + " > /dev/null";
+  for (auto _ : state) {
+    if (std::system(line.c_str()) != 0) {
+      state.SkipWithError("find failed");
+    }
+  }
+}
+
+void BM_FindTypeD(benchmark::State& state) {
+  run_peer(state, "-type d");
+}
+void BM_FindName(benchmark::State& state) {
+  run_peer(state, "-name '*.c'");
+}
+
+BENCHMARK(BM_TreeScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindTypeD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeFileLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileFind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindName)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,104 @@
+// File find from the Special menu, and the tree's services that the start-up installs.
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/run_state.h"
+#include "app/tree_commands.h"
+#include "filelist/read_directory.h"
+#include "platform/drives.h"
+#include "platform/fs_info.h"
+#include "tree/file_find.h"
+#include "tree/tree_load.h"
+#include "tree/tree_window.h"
+#include "winlib/line_editor.h"
+#include "winlib/message_box.h"
+#include "winlib/window.h"
+
+namespace app {
+namespace {
+
+constexpr const char* SEARCH_PROMPT = "Search :";
+constexpr int SEARCH_OFFSET = 10;  // columns right and rows below the current window's corner
+constexpr int SEARCH_WIDTH = 35;
+constexpr int SEARCH_LENGTH = 15;
+
+std::string search_text;  // the last text typed at "Search :"
+
+std::string trimmed(const std::string& text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    return {};
+  }
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+// Remembers the current drive and directory and goes back to them at the end.
+class KeptDirectory {
+ public:
+  KeptDirectory() { (void)platform::current_directory(0, dir_); }
+  ~KeptDirectory() {
+    if (!dir_.empty()) {
+      (void)platform::select_drive(dir_[0]);
+      (void)platform::change_directory(dir_);
+    }
+  }
+  KeptDirectory(const KeptDirectory&) = delete;
+  KeptDirectory& operator=(const KeptDirectory&) = delete;
+
+ private:
+  std::string dir_;
+};
+
+// Splits the typed text at its last "\": the start directory (the current drive's root without one)
+// and the pattern ("*.*" when empty, lower case on a drive that folds case).
+bool split_search(const std::string& text, std::string& start, std::string& pattern) {
+  std::size_t slash = text.rfind('\\');
+  std::string folder = slash == std::string::npos ? "\\" : text.substr(0, slash + 1);
+  pattern = trimmed(slash == std::string::npos ? text : text.substr(slash + 1));
+  if (platform::full_path(folder, start) != platform::NO_ERROR) {
+    return false;
+  }
+  if (pattern.empty()) {
+    pattern = "*.*";
+  } else if (!platform::drive_keeps_case(start[0])) {
+    for (char& c : pattern) {
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void install_tree_services(std::string_view setup_path) {
+  tree::set_tree_setup_path(setup_path);
+  filelist::set_dir_path_function(tree::find_dir_path);
+}
+
+void file_find_command(RunState& run) {
+  winlib::Window* window = winlib::current_window;
+  int col = SEARCH_OFFSET + 1 + (window != nullptr ? window->x : 0);
+  int row = SEARCH_OFFSET + 1 + (window != nullptr ? window->y : 0);
+  if (winlib::edit_prompt(search_text, SEARCH_PROMPT, col, row, SEARCH_WIDTH, SEARCH_LENGTH) !=
+      platform::KC_ENTER) {
+    return;
+  }
+  std::string start;
+  std::string pattern;
+  KeptDirectory kept;
+  if (!split_search(search_text, start, pattern) || platform::select_drive(start[0]) != platform::NO_ERROR) {
+    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
+    return;
+  }
+  tree::FileFind find;
+  find.search(start, pattern, nullptr);
+  if (find.hits() == 0) {
+    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
+  } else {
+    run_global_list(find.take_list());
+  }
+  run.level = LEVEL_REREAD;
+  run.other_refresh = 2;
+}
+
+}  // namespace app

@@ -1,0 +1,147 @@
+// The line store over one reserved range of address space: slot numbers are indexes into it, so a
+// record never moves and a link costs four bytes.
+#include "editor/line_store.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/anonymous_memory.h"
+
+namespace editor {
+
+namespace detail {
+EditLine* store_base = nullptr;
+}  // namespace detail
+
+namespace {
+
+constexpr std::size_t kMaxSlots = std::size_t{EditLine::kSlotBits} + 1;
+constexpr std::size_t kLeastReservation = std::size_t{64} << 20;
+
+platform::ReservedMemory store;
+std::uint32_t fresh_slot = 1;  // the first slot never handed out; slot 0 means "no line"
+std::uint32_t free_slots = 0;  // taken-back records, linked through next_ref
+std::size_t in_use = 0;
+
+bool open_store() {
+  if (store.data() != nullptr) {
+    return true;
+  }
+  if (!store.reserve(kMaxSlots * sizeof(EditLine), kLeastReservation)) {
+    return false;
+  }
+  detail::store_base = reinterpret_cast<EditLine*>(store.data());
+  fresh_slot = 1;
+  free_slots = 0;
+  return true;
+}
+
+void close_store() {
+  store.release();
+  detail::store_base = nullptr;
+  fresh_slot = 1;
+  free_slots = 0;
+}
+
+}  // namespace
+
+EditLine* new_line_record() {
+  if (!open_store()) {
+    return nullptr;
+  }
+  EditLine* line = nullptr;
+  if (free_slots != 0) {
+    line = detail::store_base + free_slots;
+    free_slots = line->next_ref & EditLine::kSlotBits;
+  } else {
+    std::size_t needed = (std::size_t{fresh_slot} + 1) * sizeof(EditLine);
+    if (fresh_slot > EditLine::kSlotBits || !store.make_usable(needed)) {
+      return nullptr;
+    }
+    line = detail::store_base + fresh_slot++;
+  }
+  *line = EditLine{};
+  ++in_use;
+  return line;
+}
+
+EditLine* new_line_records(std::uint32_t count, std::uint32_t& got) {
+  got = 0;
+  if (!open_store()) {
+    return nullptr;
+  }
+  std::uint32_t room = EditLine::kSlotBits + 1 - fresh_slot;
+  std::uint32_t wanted = std::min(count, room);
+  // Records are made usable a huge page at a time; fewer fit when memory is short.
+  while (wanted > 0 && !store.make_usable((std::size_t{fresh_slot} + wanted) * sizeof(EditLine))) {
+    wanted /= 2;
+  }
+  if (wanted == 0) {
+    return nullptr;
+  }
+  EditLine* first = detail::store_base + fresh_slot;
+  fresh_slot += wanted;
+  in_use += wanted;
+  got = wanted;
+  return first;  // fresh slots are still zero
+}
+
+void return_unused_records(std::uint32_t count) {
+  fresh_slot -= count;
+  in_use -= count;
+}
+
+void free_line_record(EditLine* line) {
+  if (line == nullptr) {
+    return;
+  }
+  if (line->owns_text()) {
+    std::free(const_cast<char*>(line->text));
+  }
+  *line = EditLine{};
+  line->next_ref = free_slots;
+  free_slots = slot_of(line);
+  if (--in_use == 0) {
+    close_store();
+  }
+}
+
+std::uint32_t slot_of(const EditLine* line) {
+  return line == nullptr ? 0 : static_cast<std::uint32_t>(line - detail::store_base);
+}
+
+void link_after(EditLine* line, EditLine* fresh) {
+  EditLine* old_next = line->next();
+  std::uint32_t fresh_slot_number = slot_of(fresh);
+  fresh->prev_ref = slot_of(line);
+  fresh->next_ref = (fresh->next_ref & ~EditLine::kSlotBits) | slot_of(old_next);
+  line->next_ref = (line->next_ref & ~EditLine::kSlotBits) | fresh_slot_number;
+  if (old_next != nullptr) {
+    old_next->prev_ref = fresh_slot_number;
+  }
+}
+
+bool own_text(EditLine* line, std::string_view text) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) {
+    return false;
+  }
+  if (!text.empty()) {
+    std::memcpy(copy, text.data(), text.size());
+  }
+  copy[text.size()] = '\0';
+  if (line->owns_text()) {
+    std::free(const_cast<char*>(line->text));
+  }
+  line->text = copy;
+  line->length = static_cast<std::uint32_t>(text.size());
+  line->next_ref |= EditLine::kOwnedBit;
+  return true;
+}
+
+std::size_t lines_in_use() {
+  return in_use;
+}
+
+}  // namespace editor

@@ -1,0 +1,100 @@
+// Loading and writing back: an untouched text comes back byte for byte, and a change touches only the
+// line changed, its line end and the file's end kept.
+#include <gtest/gtest.h>
+
+#include "editor/blocks.h"
+#include "editor/test_chain.h"
+
+namespace editor {
+namespace {
+
+using testing::TestFile;
+
+TEST(RoundTrip, UntouchedTextsComeBackByteForByte) {
+  const std::string fixtures[] = {
+      "",
+      "\n",
+      "\r\n\r\n",
+      "one\r\ntwo\r\n",
+      "one\ntwo\n",
+      "no final line end",
+      "last\nwithout end",
+      "tabs\tin\t\tthe line\n\tlead\n",
+      "trailing blanks   \nand more \t \n",
+      std::string("zero\0bytes\0\n\0", 14),
+      "invalid \xff\xfe utf-8 \xc3(\n\xe2\x82\n",
+      "mixed\r\nline\nends\r\n",
+      "lone\rcarriage\rreturns\r",
+      "blank\n\n\nlines\n\n",
+      "cr before lf only at the end\r",
+      std::string(100000, 'x') + "\n" + std::string(100000, 'y'),
+  };
+  for (const std::string& text : fixtures) {
+    TestFile file(text);
+    ASSERT_NE(file.file.head, nullptr);
+    EXPECT_EQ(file.saved(), text) << "fixture: " << text.substr(0, 40);
+  }
+}
+
+TEST(RoundTrip, AChangedLineAloneDiffersAndKeepsItsLineEnd) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\nc\r\n", 2, "a\r\nCHANGED\r\nc\r\n"},
+      {"a\nb\tx  \nc", 3, "a\nb\tx  \nCHANGED"},
+      {"a\nb\r\nc\n", 2, "a\nCHANGED\r\nc\n"},
+      {"a\tb\n\tc  \n", 1, "CHANGED\n\tc  \n"},
+  };
+  for (const Case& c : cases) {
+    TestFile file(c.text);
+    line_set_text(file.line(c.line), "CHANGED");
+    EXPECT_EQ(file.saved(), c.saved) << c.text;
+  }
+}
+
+TEST(RoundTrip, NewSplitAndJoinedLinesTakeTheFilesLineEnd) {
+  {
+    TestFile file("a\r\nb\r\n");
+    (void)line_insert_after(file.line(1), "new");
+    EXPECT_EQ(file.saved(), "a\r\nnew\r\nb\r\n");
+  }
+  {
+    TestFile file("a\nb");  // the file ends without a line end; a line after the last one ends it
+    (void)line_insert_after(file.line(2), "new");
+    EXPECT_EQ(file.saved(), "a\nb\nnew\n");
+  }
+  {
+    TestFile file("ab");
+    line_split(file.file, file.line(1), 1);
+    EXPECT_EQ(file.saved(), "a\nb");
+  }
+  {
+    TestFile file("a\r\nb\r\nc\r\n");
+    ASSERT_TRUE(line_join(file.file, file.line(1)));
+    EXPECT_EQ(file.saved(), "ab\r\nc\r\n");
+  }
+  {
+    TestFile file("");
+    ASSERT_TRUE(chain_ensure_line(file.file.head));
+    line_set_text(file.line(1), "typed");
+    EXPECT_EQ(file.saved(), "typed\n");
+  }
+}
+
+TEST(RoundTrip, TheBlockIsWrittenWholeWithLineEnds) {
+  TestFile file("1\n2\n3\n4\n5");
+  file.file.block_start = file.line(3);
+  file.file.block_end = file.line(5);
+  block_mark(file.file);
+  (void)line_insert_after(file.line(3), "inserted, not marked");
+  testing::StringSink sink;
+  ASSERT_EQ(write_lines(file.file, file.file.block_start, file.file.block_end, false, sink),
+            platform::NO_ERROR);
+  EXPECT_EQ(sink.text, "3\ninserted, not marked\n4\n5\n");
+}
+
+}  // namespace
+}  // namespace editor

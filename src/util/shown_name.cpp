@@ -1,0 +1,46 @@
+// Names made safe and short for boxes and windows.
+#include "util/shown_name.h"
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace util {
+namespace {
+
+std::u32string shortened(std::string_view text, int max_chars) {
+  std::u32string characters = platform::utf8_to_u32(text);
+  auto limit = static_cast<std::size_t>(max_chars < 3 ? 3 : max_chars);
+  if (characters.size() > limit) {
+    characters = U".." + characters.substr(characters.size() - (limit - 2));
+  }
+  for (char32_t& ch : characters) {
+    if (ch < 0x20 || ch == 0x7F) {
+      ch = platform::cp437_to_unicode(static_cast<std::uint8_t>(ch));
+      ch = ch == 0 ? U' ' : ch;
+    }
+  }
+  return characters;
+}
+
+}  // namespace
+
+std::string plain_shown_name(std::string_view text, int max_chars) {
+  std::string out;
+  for (char32_t ch : shortened(text, max_chars)) {
+    platform::utf8_append(out, ch);
+  }
+  return out;
+}
+
+std::string shown_name(std::string_view text, int max_chars) {
+  std::string out;
+  for (char32_t ch : shortened(text, max_chars)) {
+    if (ch == U'^') {
+      out += '^';
+    }
+    platform::utf8_append(out, ch);
+  }
+  return out;
+}
+
+}  // namespace util
