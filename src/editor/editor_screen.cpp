@@ -9,6 +9,7 @@
 #include "winlib/colour_names.h"
 #include "winlib/line_editor.h"
 #include "winlib/screen.h"
+#include "winlib/text_utils.h"
 #include "winlib/window.h"
 
 namespace editor {
@@ -33,13 +34,9 @@ class WindowFocus {
   winlib::Window* previous_;
 };
 
-// The path cut to its last characters behind "..", so that it fits the field.
+// The path cut to its last characters behind "..", so that it fits the field's cells.
 std::string fitted_path(const std::string& path) {
-  int length = char_count(path);
-  if (length <= kPathField) {
-    return path;
-  }
-  return ".." + path.substr(byte_of_column(path, length - (kPathField - 2)));
+  return winlib::text_shorten(path.c_str(), kPathField);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "filelist/read_directory.h"
+#include "platform/cell_display.h"
 #include "platform/cp437.h"
 #include "platform/dir_search.h"
 #include "platform/utf8.h"
@@ -340,7 +341,7 @@ void draw_global_path(const FileList& list, const ListEntry* cursor) {
     return;
   }
   std::string path = entry_full_path(*cursor);
-  std::size_t length = platform::utf8_length(path);
+  auto length = static_cast<std::size_t>(platform::text_width(path));  // cells on screen
   if (length < kGlobalPathField) {
     path.append(kGlobalPathField - length, ' ');
   }

@@ -7,6 +7,7 @@
 #include "fileops/copy.h"
 #include "fileops/copy_internal.h"
 #include "fileops/path_text.h"
+#include "platform/cell_display.h"
 #include "platform/file_ops.h"
 #include "platform/utf8.h"
 #include "winlib/keyboard.h"
@@ -35,7 +36,7 @@ Shown look_up(std::string_view path) {
 }
 
 std::string padded(std::string text, std::size_t chars) {
-  std::size_t length = platform::utf8_length(text);
+  auto length = static_cast<std::size_t>(platform::text_width(text));  // cells on screen
   if (length < chars) {
     text.append(chars - length, ' ');
   }

@@ -5,6 +5,7 @@
 
 #include "fileops/copy.h"
 #include "fileops/copy_display.h"
+#include "platform/cell_display.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 #include "winlib/colour_names.h"
@@ -35,7 +36,7 @@ struct Shown {
 Shown shown;
 
 std::string padded(std::string text, std::size_t chars) {
-  std::size_t length = platform::utf8_length(text);
+  auto length = static_cast<std::size_t>(platform::text_width(text));  // cells on screen
   if (length < chars) {
     text.append(chars - length, ' ');
   }

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/cell_display.h"
-#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -68,10 +67,29 @@ void ScreenRenderer::show(const Cell* buffer, int offset, int count, std::string
   }
   for (int i = offset; i < end; ++i) {
     if (wanted_[i] != shown_[i]) {
+      forget_other_half(i);
+    }
+  }
+  // One cell more on each side: the other half of a wide character at the edge may need writing.
+  int last = std::min(end + 1, screen_rows_ * kVideoColumns);
+  for (int i = std::max(offset - 1, 0); i < last; ++i) {
+    if (wanted_[i] != shown_[i]) {
       write_cell(i, out);
     }
   }
   place_cursor(out);
+}
+
+// Terminals blank the other half of a wide character that is partly written over, so a change to
+// either half of one, shown or wanted, writes the cell that shares it again.
+void ScreenRenderer::forget_other_half(int index) {
+  int column = index % kVideoColumns;
+  if ((is_wide(shown_[index].ch) || is_wide(wanted_[index].ch)) && column + 1 < kVideoColumns) {
+    shown_[index + 1] = kUnknownCell;
+  }
+  if ((shown_[index].ch == kWideTail || wanted_[index].ch == kWideTail) && column > 0) {
+    shown_[index - 1] = kUnknownCell;
+  }
 }
 
 void ScreenRenderer::repaint(std::string& out) {
@@ -87,23 +105,29 @@ void ScreenRenderer::repaint(std::string& out) {
     return;
   }
   for (int i = 0; i < screen_rows_ * kVideoColumns; ++i) {
-    write_cell(i, out);
+    if (wanted_[i] != shown_[i]) {  // a wide character has already written its tail's cell
+      write_cell(i, out);
+    }
   }
   place_cursor(out);
 }
 
+// Writes one cell, or a wide character and its tail's cell together; a half without the other shows
+// a filler.
 void ScreenRenderer::write_cell(int index, std::string& out) {
   int row = index / kVideoColumns;
   int column = index % kVideoColumns;
-  bool last_cell = row == terminal_rows_ - 1 && column == terminal_columns_ - 1;
+  bool pair = is_wide(wanted_[index].ch) && column + 1 < kVideoColumns && wanted_[index + 1].ch == kWideTail;
+  int span = pair ? 2 : 1;
+  bool last_cell = row == terminal_rows_ - 1 && column + span >= terminal_columns_;
   if (last_cell && !caps_.xenl) {
     return;  // writing it would scroll the terminal
   }
   move_to(row, column, out);
   set_attribute(wanted_[index].attr, out);
-  utf8_append(out, display_char(wanted_[index].ch));
-  shown_[index] = wanted_[index];
-  ++at_column_;
+  append_cells_display(out, &wanted_[index], span);
+  std::copy(wanted_.begin() + index, wanted_.begin() + index + span, shown_.begin() + index);
+  at_column_ += span;
   if (at_column_ >= terminal_columns_) {
     at_row_ = -1;  // the terminal's wrap state is not known
   }

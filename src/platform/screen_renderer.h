@@ -44,6 +44,7 @@ class ScreenRenderer {
 
  private:
   void write_cell(int index, std::string& out);
+  void forget_other_half(int index);
   void set_attribute(int attr, std::string& out);
   void place_cursor(std::string& out);
   void move_to(int row, int column, std::string& out);

@@ -13,7 +13,6 @@
 #include "platform/cell_display.h"
 #include "platform/headless_video.h"
 #include "platform/terminal_session.h"
-#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -213,10 +212,12 @@ std::uint8_t headless_attr(int column, int row) {
 }
 
 std::string headless_text(int column, int row, int width) {
-  std::string text;
+  std::vector<Cell> cells;
   for (int i = 0; i < width; ++i) {
-    utf8_append(text, display_char(headless_cell(column + i, row).ch));
+    cells.push_back(headless_cell(column + i, row));
   }
+  std::string text;
+  append_cells_display(text, cells.data(), width);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cell_display.h"
 #include "platform/drives.h"
 #include "platform/utf8.h"
 #include "setup/setup_names.h"
@@ -52,7 +53,7 @@ winlib::Pulldown placed_pulldown(const UserMenu& menu) {
   const UserMenuDefinition& definition = menu.definition;
   int inner = clamped(definition.xwidth, 0, winlib::screen_cols - 2);
   for (const UserEntry& entry : definition.entries) {
-    inner = std::max(inner, static_cast<int>(platform::utf8_length(entry.text)));
+    inner = std::max(inner, platform::text_width(entry.text));
   }
   int width = std::min(inner, winlib::screen_cols - 2) + 2;
   int height = static_cast<int>(definition.entries.size()) + 2;

@@ -2,6 +2,7 @@
 // of the loop makes current.
 #include "tree/tree_browser.h"
 
+#include "platform/cell_display.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/utf8.h"
@@ -94,7 +95,7 @@ void TreeBrowser::open_help() {
                          winlib::WIN_CLEAR, "");
   if (help_ != nullptr) {
     std::string text = key_help_text();
-    int length = static_cast<int>(platform::utf8_length(text));
+    int length = platform::text_width(text);
     winlib::win_print((cols - length - 3) / 2, rows, text, cols, winlib::PRINT_PLAIN);
   }
   winlib::win_select(window_);
@@ -114,7 +115,7 @@ void TreeBrowser::write_status() {
     return;
   }
   std::string search = "Search: " + pattern_;
-  std::size_t shown = platform::utf8_length(pattern_);
+  auto shown = static_cast<std::size_t>(platform::text_width(pattern_));  // cells on screen
   if (shown < kStatusWidth) {
     search.append(kStatusWidth - shown, ' ');
   }
@@ -125,7 +126,7 @@ void TreeBrowser::write_status() {
   }
   winlib::Window* caller = winlib::current_window;
   winlib::current_window = help_;
-  winlib::win_field(search, 1, row, static_cast<int>(platform::utf8_length(search)) - 1, 0);
+  winlib::win_field(search, 1, row, platform::text_width(search) - 1, 0);
   winlib::current_window = caller;
 }
 

@@ -1,6 +1,7 @@
 // Drawing tree rows: line graphics from the node's code page 437 text, names written as data.
 #include "tree/tree_draw.h"
 
+#include "platform/cell_display.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 #include "winlib/colour_names.h"
@@ -47,7 +48,7 @@ void draw_tree_line(TreeNode& node, int column, int row, std::uint8_t attr, int 
   int edge_width = width - column - line_cells - 2;
   int name_width = edge_width;
   if ((flags & DRAW_FULL) == 0) {
-    int name_cells = static_cast<int>(platform::utf8_length(node.name != nullptr ? node.name : ""));
+    int name_cells = platform::text_width(node.name != nullptr ? node.name : "");
     name_width = std::min(name_cells + kNameTail, edge_width);
   }
   if ((flags & DRAW_CURSOR) != 0) {

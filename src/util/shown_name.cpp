@@ -1,6 +1,7 @@
 // Names made safe and short for boxes and windows.
 #include "util/shown_name.h"
 
+#include "platform/cell_display.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -10,8 +11,17 @@ namespace {
 std::u32string shortened(std::string_view text, int max_chars) {
   std::u32string characters = platform::utf8_to_u32(text);
   auto limit = static_cast<std::size_t>(max_chars < 3 ? 3 : max_chars);
-  if (characters.size() > limit) {
-    characters = U".." + characters.substr(characters.size() - (limit - 2));
+  // The limit is a width on screen: a wide character takes two cells of it.
+  if (static_cast<std::size_t>(platform::text_width(characters)) > limit) {
+    std::size_t first = characters.size();
+    int used = 0;
+    while (first > 0 && used + platform::char_cells(characters[first - 1]) <= static_cast<int>(limit - 2)) {
+      used += platform::char_cells(characters[--first]);
+    }
+    while (first < characters.size() && platform::char_cells(characters[first]) == 0) {
+      ++first;
+    }
+    characters = U".." + characters.substr(first);
   }
   for (char32_t& ch : characters) {
     if (ch < 0x20 || ch == 0x7F) {

@@ -8,7 +8,7 @@
 
 namespace util {
 
-// The text as a box shows it, at most `max_chars` characters (at least 3).
+// The text as a box shows it, at most `max_chars` cells wide (at least 3).
 [[nodiscard]] std::string shown_name(std::string_view text, int max_chars = 60);
 
 // The same without the "^" doubling, for writers that take text as it is (window fields, titles).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "winlib/line_editor.h"
 #include "winlib/memory.h"
@@ -17,8 +18,9 @@ constexpr int kPromptSlot = 20;
 constexpr int kPromptMode = 2 | EDIT_END_UP;  // cursor at the start; Up ends the edit
 constexpr std::uint8_t kFramedFlags = WIN_SINGLE | WIN_SHADOW | WIN_CLEAR;
 
+// Widths on screen, in cells.
 int char_count(std::string_view text) {
-  return static_cast<int>(platform::utf8_length(text));
+  return platform::text_width(text);
 }
 
 // Opens the window, edits in insert mode, and closes the window again; 0 when it cannot open.

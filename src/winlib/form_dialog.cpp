@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "winlib/line_editor.h"
 #include "winlib/window.h"
@@ -25,8 +26,9 @@ std::string_view label_of(const FormField& field) {
   return field.label != nullptr ? field.label : "";
 }
 
+// Widths on screen, in cells.
 int char_count(std::string_view text) {
-  return static_cast<int>(platform::utf8_length(text));
+  return platform::text_width(text);
 }
 
 bool is_text_kind(int kind) {

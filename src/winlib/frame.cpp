@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cell_display.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 #include "winlib/text_utils.h"
@@ -33,7 +34,8 @@ void draw_title(const Window* win) {
   if (win->title.empty()) {
     return;
   }
-  std::u32string title = platform::utf8_to_u32(text_shorten(win->title.c_str(), win->width - 2));
+  std::u32string title =
+      platform::text_to_cells(std::string_view(text_shorten(win->title.c_str(), win->width - 2)));
   int length = static_cast<int>(title.size());
   // Centred, and never over the corners.
   int start = std::max(win->x + win->width / 2 - length / 2 - 1, win->x + 1);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/cell_display.h"
 #include "platform/dir_search.h"
 #include "platform/drives.h"
 #include "platform/fs_info.h"
@@ -124,7 +125,7 @@ int screen_dump() {
   std::string text;
   for (int row = 0; screen != nullptr && row < screen_rows; ++row) {
     for (int column = 0; column < screen_cols; ++column) {
-      platform::utf8_append(text, screen[row * screen_cols + column].ch);
+      platform::append_cell_chars(text, screen[row * screen_cols + column].ch);
     }
     text += '\n';
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "winlib/window.h"
 
@@ -164,6 +165,10 @@ class FieldEditor {
   void report_cursor();
   void scroll(int direction);
   void keep_cursor_visible();
+  [[nodiscard]] int cursor_cells() const;
+  [[nodiscard]] bool cursor_outside() const;
+  void step_right();
+  void step_left();
   bool handle(KeyCode key);
   bool act(Action action);
   bool act_on_text(Action action);
@@ -216,10 +221,34 @@ void FieldEditor::pad_line() {
   }
 }
 
+// The cells the text takes from index `from` to the cursor: where the cursor stands in the field.
+int FieldEditor::cursor_cells() const {
+  return platform::text_width(std::u32string_view(text_).substr(first_, cursor_ - std::min(first_, cursor_)));
+}
+
+bool FieldEditor::cursor_outside() const {
+  return cursor_cells() > static_cast<int>(last_);
+}
+
 void FieldEditor::keep_cursor_visible() {
   first_ = std::min(first_, cursor_);
-  if (cursor_ - first_ > last_) {
-    first_ = cursor_ - last_;
+  while (cursor_outside()) {
+    ++first_;
+  }
+}
+
+// The cursor moves over a character and the combining marks that join it.
+void FieldEditor::step_right() {
+  ++cursor_;
+  while (cursor_ < length() && platform::char_cells(text_[cursor_]) == 0) {
+    ++cursor_;
+  }
+}
+
+void FieldEditor::step_left() {
+  --cursor_;
+  while (cursor_ > 0 && platform::char_cells(text_[cursor_]) == 0) {
+    --cursor_;
   }
 }
 
@@ -228,7 +257,9 @@ void FieldEditor::draw() {
   if (win == nullptr) {
     return;
   }
-  std::size_t end = std::min(length(), first_ + last_ + 1);
+  // One character more than fits, so that a wide one cut by the field's end shows its filler.
+  std::size_t end =
+      std::min(length(), first_ + platform::chars_in_cells(text_, first_, static_cast<int>(last_) + 1) + 1);
   std::string visible = first_ < end ? encode(text_.substr(first_, end - first_)) : std::string();
   std::uint8_t attr = win->attr;
   if (line_mode() && view_ != nullptr && view_->mark != nullptr && (*view_->mark & kMarkedBit) != 0) {
@@ -326,7 +357,7 @@ void FieldEditor::type(char32_t ch) {
   }
   store(std::move(candidate));
   ++cursor_;
-  if (cursor_ - first_ > last_) {
+  while (cursor_outside()) {
     scroll(+1);
   }
 }
@@ -353,17 +384,17 @@ bool FieldEditor::handle(KeyCode key) {
 bool FieldEditor::act(Action action) {
   switch (action) {
     case Action::left:
-      if (cursor_ > first_) {
-        --cursor_;
-      } else if (cursor_ > 0) {
-        --cursor_;
-        scroll(-1);
+      if (cursor_ > 0) {
+        step_left();
+        while (cursor_ < first_) {
+          scroll(-1);
+        }
       }
       return false;
     case Action::right:
       if (cursor_ < length()) {
-        ++cursor_;
-        if (cursor_ - first_ > last_) {
+        step_right();
+        while (cursor_outside()) {
           scroll(+1);
         }
       }
@@ -376,7 +407,8 @@ bool FieldEditor::act(Action action) {
     case Action::end:
       if (!line_mode()) {
         cursor_ = length();
-        first_ = length() > last_ ? length() - last_ : 0;
+        first_ = 0;
+        keep_cursor_visible();
       }
       return line_mode();
     case Action::up:
@@ -395,17 +427,23 @@ bool FieldEditor::act(Action action) {
 bool FieldEditor::act_on_text(Action action) {
   switch (action) {
     case Action::backspace:
+      // A character goes together with its combining marks.
       if (cursor_ > 0) {
-        --cursor_;
-        if (cursor_ < first_) {
+        std::size_t end = cursor_;
+        step_left();
+        while (cursor_ < first_) {
           scroll(-1);
         }
-        store(text_.substr(0, cursor_) + text_.substr(cursor_ + 1));
+        store(text_.substr(0, cursor_) + text_.substr(end));
       }
       return false;
     case Action::del:
       if (cursor_ < length()) {
-        store(text_.substr(0, cursor_) + text_.substr(cursor_ + 1));
+        std::size_t at = cursor_;
+        step_right();
+        std::size_t end = cursor_;
+        cursor_ = at;
+        store(text_.substr(0, at) + text_.substr(end));
       }
       return false;
     case Action::insert:
@@ -448,7 +486,7 @@ KeyCode FieldEditor::run(int& pos) {
   KeyCode key = platform::KC_NONE;
   for (bool done = false; !done;) {
     report_cursor();
-    win_gotoxy(col_ + static_cast<int>(cursor_ - first_), row_);
+    win_gotoxy(col_ + cursor_cells(), row_);
     draw();
     key = getkey();
     done = handle(key);

@@ -1,5 +1,6 @@
 // The line editor: one text edited in place inside a field of the current window, and the prompt
-// dialogs built on it. Lengths, widths and cursor positions count characters, not bytes.
+// dialogs built on it. Lengths, capacities and cursor indexes count characters, not bytes; the field's
+// width and the cursor's place in it count cells (a wide character takes two, a combining mark none).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "winlib/keyboard.h"
 #include "winlib/window.h"
@@ -42,8 +43,9 @@ char typed_letter(KeyCode key) {
   return 0;
 }
 
+// Widths on screen, in cells.
 int text_length(const char* text) {
-  return static_cast<int>(platform::utf8_length(text != nullptr ? text : ""));
+  return platform::text_width(std::string_view(text != nullptr ? text : ""));
 }
 
 // Length as shown: without the hot-key mark.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "winlib/keyboard.h"
 #include "winlib/memory.h"
@@ -53,7 +54,7 @@ std::size_t screen_bytes() {
   return static_cast<std::size_t>(screen_rows) * static_cast<std::size_t>(screen_cols);
 }
 
-// Characters of each line as the box layout counts them: a line's ending "\n" is one of its characters.
+// Cells of each line as the box layout counts them: a line's ending "\n" is one of its characters.
 struct LineFigures {
   int lines = 0;          // number of "\n"
   int longest = 0;        // longest line, its "\n" counted
@@ -67,7 +68,8 @@ LineFigures measure_lines(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     platform::Utf8Step step = platform::utf8_decode(text, i);
     i += step.length;
-    ++length;
+    int cells = platform::char_cells(step.ch);  // widths on screen: a wide character takes two cells
+    length += step.ch == U'\n' ? 1 : cells;
     if (step.ch == U'\n') {
       ++figures.lines;
       figures.longest = std::max(figures.longest, length);
@@ -78,7 +80,8 @@ LineFigures measure_lines(std::string_view text) {
     if (step.ch == U'^' && i < text.size()) {
       continue;  // the mark itself is not shown
     }
-    figures.longest_shown = std::max(figures.longest_shown, ++shown);
+    shown += cells;
+    figures.longest_shown = std::max(figures.longest_shown, shown);
   }
   figures.longest = std::max(figures.longest, length);
   return figures;

@@ -14,7 +14,7 @@ inline constexpr char32_t LITERAL_CARET = U'\uE05E';
 // 0x7F) become the glyph a cell shows for them. Other characters, bytes outside valid UTF-8 too, stay.
 [[nodiscard]] std::string shown_name(std::string_view name);
 
-// The same, shortened to at most `max_chars` characters the way text_shorten does ("..", then the tail).
+// The same, shortened to at most `max_chars` cells the way text_shorten does ("..", then the tail).
 [[nodiscard]] std::string shown_name(std::string_view name, int max_chars);
 
 }  // namespace winlib

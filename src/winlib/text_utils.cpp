@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/cell_display.h"
 #include "winlib/memory.h"
 
 namespace winlib {
@@ -127,8 +131,7 @@ int text_insert_char(char* p, char32_t ch) {
 }
 
 const char* text_shorten(const char* text, int n) {
-  const std::size_t count = text_char_count(text);
-  if (n >= 0 && count <= static_cast<std::size_t>(n)) {
+  if (n >= 0 && platform::text_width(std::string_view(text)) <= n) {
     return text;
   }
   thread_local char shortened[(kShortenLimit - 2) * kMaxCharBytes + 3];
@@ -136,9 +139,27 @@ const char* text_shorten(const char* text, int n) {
     std::strcpy(shortened, n == 1 ? "." : "");
     return shortened;
   }
+  // The tail that fits in n - 2 cells, whole characters only, starting with no combining mark.
   const int keep = std::min(n, kShortenLimit) - 2;
+  std::vector<std::pair<std::size_t, int>> characters;  // byte offset and cells of each character
+  for (std::size_t at = 0; text[at] != '\0';) {
+    TextChar ch = text_char_at(text + at);
+    characters.emplace_back(at, platform::char_cells(ch.value));
+    at += static_cast<std::size_t>(ch.length);
+  }
+  const std::size_t length = std::strlen(text);
+  std::size_t first = characters.size();
+  int used = 0;
+  while (first > 0 && used + characters[first - 1].second <= keep &&
+         length - characters[first - 1].first <= sizeof shortened - 3) {
+    used += characters[--first].second;
+  }
+  while (first < characters.size() && characters[first].second == 0) {
+    ++first;
+  }
+  std::size_t start = first < characters.size() ? characters[first].first : length;
   std::memcpy(shortened, "..", 2);
-  std::strcpy(shortened + 2, skip_chars(text, count - static_cast<std::size_t>(keep)));
+  std::strcpy(shortened + 2, text + start);
   return shortened;
 }
 

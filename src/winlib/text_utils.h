@@ -31,8 +31,9 @@ int text_delete_char(char* p);
 // code point, the rest is longer than 1999 characters, or the temporary copy cannot be allocated.
 int text_insert_char(char* p, char32_t ch);
 
-// Returns `text` when it has at most `n` characters, otherwise ".." and its last `n` - 2 characters in a
-// buffer of this thread that the next call overwrites (at most 299 characters).
+// Returns `text` when it is at most `n` cells wide on screen, otherwise ".." and as many of its last
+// characters as fit in `n` - 2 cells (a wide character takes two), in a buffer of this thread that the
+// next call overwrites (at most 299 cells).
 [[nodiscard]] const char* text_shorten(const char* text, int n);
 
 // Removes trailing spaces.

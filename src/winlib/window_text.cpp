@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "winlib/shown_name.h"
 #include "winlib/window.h"
@@ -31,18 +32,63 @@ void new_line(Window* win) {
   win->cur_col = first_column(win);
 }
 
+int last_column(const Window* win) {
+  return win_framed(win) ? win->width - 1 : win->width;
+}
+
+// A combining mark joins the cell before the text cursor (the lead of a wide character); with no cell
+// before it in the row it takes a cell of its own and shows the stand-in.
+bool join_previous(Window* win, char32_t mark) {
+  int column = win->x + win->cur_col - 1;
+  int row = win->y + win->cur_row;
+  if (win->cur_col <= first_column(win)) {
+    return false;
+  }
+  Cell* cell = lvb_cell(column, row);
+  if (cell != nullptr && cell->ch == platform::kWideTail && win->cur_col - 1 > first_column(win)) {
+    cell = lvb_cell(--column, row);
+  }
+  if (cell == nullptr) {
+    return false;
+  }
+  cell->ch = platform::join_mark(cell->ch, mark);
+  show_unbatched(column, row, 1);
+  return true;
+}
+
+void put_shown(Window* win, char32_t ch) {
+  if (put_cell(win->x + win->cur_col, win->y + win->cur_row, ch, win->attr)) {
+    show_unbatched(win->x + win->cur_col, win->y + win->cur_row, 1);
+  }
+}
+
+// Writes a character at the text cursor and moves it on by the cells it took. A wide character that
+// has only one cell left in the row puts a filler there and goes to the next line (or stops there
+// when lines do not wrap).
 void write_character(Window* win, char32_t ch) {
-  int max_col = win_framed(win) ? win->width - 1 : win->width;
+  int cells = platform::char_cells(ch);
+  if (cells == 0 && join_previous(win, ch)) {
+    return;
+  }
+  int max_col = last_column(win);
   if (win->cur_col >= max_col) {
     if (print_no_wrap) {
       return;
     }
     new_line(win);
   }
-  if (put_cell(win->x + win->cur_col, win->y + win->cur_row, ch, win->attr)) {
-    show_unbatched(win->x + win->cur_col, win->y + win->cur_row, 1);
+  if (cells == 2 && win->cur_col + 1 >= max_col) {
+    put_shown(win, platform::kWideFiller);
+    ++win->cur_col;
+    if (print_no_wrap) {
+      return;
+    }
+    new_line(win);
   }
-  if (win->cur_col < max_col) {
+  put_shown(win, ch);
+  ++win->cur_col;
+  if (cells == 2) {
+    put_shown(win, platform::kWideTail);
     ++win->cur_col;
   }
 }
@@ -59,15 +105,16 @@ void scroll_interior(int lines) {
 
 // Builds the cells of a field in file-name layout: a name of at most 12 characters whose only "." lies
 // before index 9 gets its extension in the tenth cell.
-std::u32string file_name_layout(std::u32string text) {
-  if (text == U"." || text == U".." || text.size() > 12) {
-    return text;
+// The layout counts cells: a name up to 12 cells wide whose only "." lies in the first nine cells.
+std::u32string file_name_layout(std::u32string cells) {
+  if (cells == U"." || cells == U".." || cells.size() > 12) {
+    return cells;
   }
-  std::size_t dot = text.find(U'.');
-  if (dot == std::u32string::npos || dot >= 9 || dot != text.rfind(U'.')) {
-    return text;
+  std::size_t dot = cells.find(U'.');
+  if (dot == std::u32string::npos || dot >= 9 || dot != cells.rfind(U'.')) {
+    return cells;
   }
-  return text.substr(0, dot) + std::u32string(9 - dot, U' ') + text.substr(dot + 1);
+  return cells.substr(0, dot) + std::u32string(9 - dot, U' ') + cells.substr(dot + 1);
 }
 
 }  // namespace
@@ -124,24 +171,28 @@ void win_print(int col, int row, std::string_view text, int maxlen, int mode) {
     print_no_wrap = true;
   }
   std::u32string characters = platform::utf8_to_u32(text);
+  // `maxlen` is a width on screen: a wide character takes two cells of it, a combining mark none.
   int room = maxlen;
   for (std::size_t i = 0; i < characters.size() && room > 0; ++i) {
     char32_t ch = characters[i];
+    std::uint8_t attr = win->attr;
     if (ch == kHotKeyMark && i + 1 < characters.size()) {
-      std::uint8_t attr = win->attr;
       win->attr = colour_slots[kHotKeySlot];
-      win_putc(characters[++i]);
-      win->attr = attr;
-      --room;
-      continue;
+      ch = characters[++i];
+    }
+    int cells = platform::char_cells(ch);
+    if (cells > room) {
+      ch = platform::kWideFiller;
+      cells = 1;
     }
     win_putc(ch == LITERAL_CARET ? U'^' : ch);
+    win->attr = attr;
     if (ch == U'\n' || ch == U'\r') {
       room = maxlen;
     } else if (ch == U'\b') {
       room += win->cur_col > 0 ? 1 : 0;
     } else {
-      --room;
+      room -= cells;
     }
   }
   if ((mode & PRINT_PAD) != 0) {
@@ -204,14 +255,12 @@ void win_field(std::string_view text, int col, int row, int last, int opts) {
   if (win != nullptr) {
     attr = (opts & FIELD_FRAME_ATTR) != 0 && !absolute ? win->frame_attr : win->attr;
   }
-  std::u32string cells = platform::utf8_to_u32(text);
+  std::u32string cells = platform::text_to_cells(text);
   if ((opts & FIELD_FILE_NAME) != 0) {
     cells = file_name_layout(std::move(cells));
   }
   auto field_length = static_cast<std::size_t>(std::max(last + 1, 0));
-  if (cells.size() > field_length) {
-    cells.resize(field_length);
-  }
+  platform::cut_cells(cells, field_length);
   if ((opts & FIELD_PAD) != 0) {
     cells.resize(field_length, U' ');
   }
