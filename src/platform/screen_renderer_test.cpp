@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/cell_display.h"
+
 namespace platform {
 namespace {
 
@@ -85,6 +87,39 @@ TEST_F(RendererTest, SmallTerminalShowsOnlyTheSizeNeeded) {
   renderer.set_terminal_size(25, 80);
   renderer.repaint(out);
   EXPECT_NE(out.find('z'), std::string::npos) << "the screen comes back when the terminal grows";
+}
+
+TEST_F(RendererTest, WideCharacterIsWrittenOnceForItsTwoCells) {
+  ScreenRenderer renderer = start();
+  int at = 2 * 80 + 10;
+  cells[at] = Cell{U'\u4E2D', 0x07};
+  cells[at + 1] = Cell{kWideTail, 0x07};
+  cells[at + 2] = Cell{U'x', 0x07};
+  renderer.show(cells.data(), 0, 25 * 80, out);
+  EXPECT_EQ(out, "\x1b[3;11H\u4E2Dx") << "the terminal's cursor moves two columns, no move is sent";
+  out.clear();
+  renderer.show(cells.data(), 0, 25 * 80, out);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(RendererTest, WritingOverHalfAWideCharacterRedrawsTheOtherHalf) {
+  ScreenRenderer renderer = start();
+  int at = 2 * 80 + 10;
+  cells[at] = Cell{U'\u4E2D', 0x07};
+  cells[at + 1] = Cell{kWideTail, 0x07};
+  renderer.show(cells.data(), at, 2, out);
+  out.clear();
+  cells[at + 1] = Cell{U'y', 0x07};  // only the tail is shown again
+  renderer.show(cells.data(), at + 1, 1, out);
+  EXPECT_EQ(out, "\x1b[3;11H y") << "the lead without its tail becomes a filler";
+  out.clear();
+  cells[at] = Cell{U'\u6587', 0x07};
+  cells[at + 1] = Cell{kWideTail, 0x07};
+  renderer.show(cells.data(), at, 2, out);
+  out.clear();
+  cells[at] = Cell{U'z', 0x07};  // a narrow character over the lead: the terminal blanks the tail
+  renderer.show(cells.data(), at, 1, out);
+  EXPECT_EQ(out, "\x1b[3;11Hz ");
 }
 
 }  // namespace

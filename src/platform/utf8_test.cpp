@@ -42,15 +42,6 @@ TEST(Utf8, DecodesValidAndKeepsInvalidBytesAsCharacters) {
             3U);
 }
 
-TEST(CellDisplay, ShowsEveryCharacterInOneCell) {
-  EXPECT_EQ(display_char(0), U' ');                         // the darkened screen
-  EXPECT_EQ(display_char(0x11), cp437_to_unicode(0x11));    // control codes as PC glyphs
-  EXPECT_EQ(display_char(kRawByteBase + 0xDB), U'\u2588');  // an undecodable byte as its PC glyph
-  EXPECT_EQ(display_char(U'\u2554'), U'\u2554');
-  EXPECT_EQ(display_char(U'\u4E2D'), kWidthStandIn);  // two cells wide
-  EXPECT_EQ(display_char(U'\u0301'), kWidthStandIn);  // combining, no cell of its own
-}
-
 TEST(Cp437, MapsTheFrameAndMarkerCharacters) {
   EXPECT_EQ(cp437_to_unicode(0xC9), U'\u2554');
   EXPECT_EQ(cp437_to_unicode(0xB3), U'\u2502');
