@@ -8,74 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "bench_folder.h"
 #include "platform/headless_video.h"
 #include "platform/key_source.h"
-#include "setup/setup_block.h"
+#include "screen_folder.h"
 
 namespace {
 
-// A folder of `files` files with a MORVANE folder beside it whose setup file asks for one list.
-class ScreenFolder {
- public:
-  explicit ScreenFolder(int files)
-      : folder_(files, [](int i, const std::string& root, long& size) {
-          char file[32];
-          std::snprintf(file, sizeof file, "/file_%06d.%s", (i * 7919) % 100000, i % 3 == 0 ? "txt" : "dat");
-          size = i % 5;
-          return root + file;
-        }) {
-    morvane_ = folder_.root() + ".cfg";
-    std::filesystem::create_directories(morvane_);
-    setup::SetupBlock block{};
-    block.display_mode = setup::DISPLAY_SINGLE;
-    block.blank_time = 5;
-    std::ofstream(morvane_ + "/mv2.SET", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&block), sizeof block);
-  }
-  ~ScreenFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(morvane_, ignored);
-  }
-  ScreenFolder(const ScreenFolder&) = delete;
-  ScreenFolder& operator=(const ScreenFolder&) = delete;
+using bench::ScreenFolder;
 
-  const bench::BenchFolder& folder() const { return folder_; }
-
-  // Runs the program headless on drive C: = the folder; `on_dry` is called whenever the program waits
-  // for a key, and returns false to end the run.
-  void run(const std::function<bool(platform::HeadlessKeySource&)>& on_dry) const {
-    platform::headless_reset(25);
-    platform::drives_configure("C=" + folder_.root() + ";E=" + morvane_);
-    (void)platform::select_drive('C');
-    (void)platform::change_directory("C:\\");
-    platform::HeadlessKeySource source([&](platform::HeadlessKeySource& queue) {
-      return on_dry(queue) ? platform::HeadlessKeySource::Dry::Continue
-                           : platform::HeadlessKeySource::Dry::EndRun;
-    });
-    platform::set_key_source(&source);
-    const char* argv[] = {"mv2"};
-    app::ProgramEnvironment environment;
-    environment.headless = true;
-    std::string morvane = morvane_;
-    environment.env = [morvane](const char* name) -> const char* {
-      return std::string_view(name) == "MORVANE" ? morvane.c_str() : nullptr;
-    };
-    try {
-      (void)app::run_program(1, argv, environment);
-    } catch (const platform::HeadlessRunEnded&) {
-    }
-    platform::set_key_source(nullptr);
-  }
-
- private:
-  bench::BenchFolder folder_;
-  std::string morvane_;
-};
+// Names in scattered order, two extensions.
+std::string file_name(int i) {
+  char file[32];
+  std::snprintf(file, sizeof file, "file_%06d.%s", (i * 7919) % 100000, i % 3 == 0 ? "txt" : "dat");
+  return file;
+}
 
 const ScreenFolder& big_folder() {
-  static ScreenFolder folder(100000);
+  static ScreenFolder folder(100000, file_name);
   return folder;
 }
 
@@ -93,7 +42,7 @@ void BM_LsL(benchmark::State& state) {
 
 // Page Down through a list of 1,000 entries: time and screen transfers per key.
 void BM_PageDown(benchmark::State& state) {
-  static ScreenFolder folder(1000);
+  static ScreenFolder folder(1000, file_name);
   constexpr int kKeys = 60;
   double transfers = 0;
   double keys = 0;

@@ -310,19 +310,19 @@ TEST_F(Editor, ANewFileStartsEmptyAndIsSavedWithoutBackup) {
 }
 
 TEST_F(Editor, WideAndUndecodableCharactersKeepCursorAndScreenInStep) {
-  // a, e acute, euro sign, a stray byte, a wide character, b: six characters, one cell each.
+  // a, e acute, euro sign, a stray byte, a wide character, b: six characters in seven cells.
   h.file("C:\\U.TXT",
          "a\xc3\xa9\xe2\x82\xac\xff\xe4\xb8\xad"
          "b\n");
   h.run({{keys({open_first(), {KC_END}}),
           [&] {
             EXPECT_EQ(status(), "Line 1     Row 7    REPLACE");
-            EXPECT_EQ(h.text(6, 3, 1), "b");
+            EXPECT_EQ(h.text(7, 3, 1), "b");
             int row = 0;
             int column = 0;
             winlib::cursor_get(row, column);
             EXPECT_EQ(row, 2);
-            EXPECT_EQ(column, 6);  // right after the "b" in the sixth cell
+            EXPECT_EQ(column, 7);  // right after the "b" in the seventh cell
           }},
          {{KC_LEFT, KC_LEFT, 'Z', KC_DOWN},
           [&] {
