@@ -6,6 +6,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_files.h"
 #include "editor/line_text.h"
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "platform/video.h"
 #include "winlib/line_editor.h"
@@ -128,7 +129,7 @@ void paste_screen(EditorState& state) {
       if (ch == 0) {
         break;
       }
-      platform::utf8_append(text, ch);
+      platform::append_cell_chars(text, ch);  // a wide character's tail cell adds nothing
     }
     EditLine* line = line_insert_after(after, without_trailing_blanks(text));
     if (line == nullptr) {

@@ -1,6 +1,7 @@
 // A line's shown form: its bytes with each tab widened to the next multiple of 8 columns and trailing
 // blanks left off, one column per character (a byte outside valid UTF-8 is a character of its own).
-// Columns are 0-based character positions in the shown form.
+// Columns are 0-based character positions in the shown form; on screen a wide character of it takes
+// two cells and a combining mark none (the window fields count cells).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The match window: the match's line and what follows it, and the keys that decide what comes next.
 #include "util/match_window.h"
 
+#include "platform/cell_display.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 #include "util/shown_name.h"
@@ -50,11 +51,14 @@ std::vector<std::string> match_rows(std::string_view text, int width, int max_ro
       }
       continue;
     }
-    if (cells == width && !finish_row()) {
+    // Rows are `width` cells: a wide character that would not fit starts the next row, a combining
+    // mark stays with the character before it.
+    int step_cells = platform::char_cells(step.ch);
+    if (cells + step_cells > width && !finish_row()) {
       return rows;
     }
     platform::utf8_append(row, shown_char(step.ch));
-    ++cells;
+    cells += step_cells;
   }
   if (cells > 0) {
     rows.push_back(std::move(row));

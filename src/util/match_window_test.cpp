@@ -24,6 +24,7 @@ TEST(MatchRows, LinesWrapAndLimit) {
       {"x\ty\x01", 10, 9, false, {"x○y☺"}},
       {"\xE4\xF6", 10, 9, false, {"\xE4\xF6"}},  // bytes outside UTF-8 are kept for their own glyphs
       {"a\n\nb", 10, 9, false, {"a", "", "b"}},
+      {"ab中文e\u0301", 3, 9, false, {"ab", "中", "文e\u0301"}},  // rows of cells: a wide character moves on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(match_rows(c.text, c.width, c.max_rows, c.binary), c.expected) << c.text;
