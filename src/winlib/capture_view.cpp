@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cell_display.h"
 #include "platform/utf8.h"
 #include "winlib/window.h"
 
@@ -320,6 +321,10 @@ class CaptureView {
       default:
         break;
     }
+    int cells = platform::char_cells(ch);
+    if (cells == 0 && join_previous(ch)) {
+      return;
+    }
     int max_col = inset_ == 1 ? win_->width - 1 : win_->width;
     if (col_ >= max_col) {
       if (print_no_wrap) {
@@ -327,10 +332,36 @@ class CaptureView {
       }
       new_line();
     }
+    if (cells == 2 && col_ + 1 >= max_col) {  // no room for both halves: a filler, then the next row
+      set_char(platform::kWideFiller, true);
+      ++col_;
+      if (print_no_wrap) {
+        return;
+      }
+      new_line();
+    }
     set_char(ch, true);
-    if (col_ < max_col) {
+    ++col_;
+    if (cells == 2) {
+      set_char(platform::kWideTail, true);
       ++col_;
     }
+  }
+
+  // A combining mark joins the cell before the cursor (a wide character's lead); false when the row
+  // has no cell before it.
+  bool join_previous(char32_t mark) {
+    int row = row_ - inset_;
+    int column = col_ - inset_ - 1;
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) {
+      return false;
+    }
+    if (cell(row, column).ch == platform::kWideTail && column > 0) {
+      --column;
+    }
+    Cell& target = cell(row, column);
+    target.ch = platform::join_mark(target.ch, mark);
+    return true;
   }
 
   void set_char(char32_t ch, bool with_attr) {
