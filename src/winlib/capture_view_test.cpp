@@ -64,7 +64,7 @@ TEST_F(CaptureViewTest, LooksAsTheCharacterWriterMakesIt) {
       std::string(2, '\n') + many_lines.substr(0, 60),                 // too few line feeds to pass any over
       "abc\rX\bY\tZ\b\b\b\b\b\b\b\b\b\b\b\bq",                         // carriage return, backspace, tab
       "gr\xc3\xbc\xc3\x9f \xe2\x94\x80 \xff\xfe end",                  // UTF-8 and bytes that are not
-      "\u0301x" + std::string(16, 'w') + "e\u0301\u4E2D\u6587 \U0001F600!",  // wide at the edge, marks
+      "\u0301" + std::string(16, 'w') + "\u4E2De\u0301\u6587 \U0001F600!",  // wide at the edge, marks
   };
   for (std::uint8_t style : {WIN_SINGLE, std::uint8_t{0}}) {
     for (const std::string& input : inputs) {
