@@ -45,6 +45,14 @@ TEST(TextUtils, ShortenKeepsTheTailInCharacters) {
   EXPECT_STREQ(text_shorten("abc", 1), ".");
   EXPECT_STREQ(text_shorten("abc", 0), "");
   EXPECT_EQ(text_char_count(text_shorten(std::string(500, 'y').c_str(), 400)), 299U);
+
+  // Widths are cells: wide characters take two, and a tail never starts with a lone combining mark.
+  EXPECT_STREQ(text_shorten("\u4E2D\u6587", 4), "\u4E2D\u6587");
+  EXPECT_STREQ(text_shorten("a\u4E2D\u6587\u5B57", 5), "..\u5B57");  // the next one would need 6 cells
+  EXPECT_STREQ(text_shorten("a\u4E2D\u6587\u5B57", 6), "..\u6587\u5B57");
+  EXPECT_STREQ(text_shorten("a\u4E2D\u6587\u5B57", 7), "a\u4E2D\u6587\u5B57");
+  EXPECT_STREQ(text_shorten("abcde\u0301f", 4), "..e\u0301f");
+  EXPECT_STREQ(text_shorten("abcd\u4E2D\u0301f", 4), "..f");
 }
 
 TEST(TextUtils, TrimAndCut) {
