@@ -9,7 +9,8 @@
 namespace platform {
 
 // One cell of the video buffer: a Unicode character and a PC text attribute (foreground in the low
-// nibble, background in the high nibble).
+// nibble, background in the high nibble). A character two cells wide is followed by a tail cell, and a
+// character with combining marks is held as one cluster value (see cell_display.h).
 struct Cell {
   char32_t ch = U' ';
   std::uint8_t attr = 0x07;

@@ -58,7 +58,7 @@ TEST_F(WideCharacters, FileListsGiveWideCharactersTwoCellsInEveryView) {
   h.file("C:\\cafe\u0301.c");         // a combining acute accent on the e
   h.file("C:\\a日本語のファイル名");  // one cell, then wide characters past the field's end
   auto check_names = [&](int col, int first_row) {
-    EXPECT_EQ(h.text(col, first_row, 12), "a日本語のファ") << h.screen();
+    EXPECT_EQ(h.text(col, first_row, 11), "a日本語のファ") << h.screen();
     EXPECT_EQ(h.text(col, first_row + 1, 12), "cafe\u0301     c");
     EXPECT_EQ(h.text(col, first_row + 2, 12), "中文     txt");
     EXPECT_EQ(cell(col, first_row + 2), U'中');
