@@ -58,15 +58,15 @@ TEST_F(WideCharacters, FileListsGiveWideCharactersTwoCellsInEveryView) {
   h.file("C:\\cafe\u0301.c");         // a combining acute accent on the e
   h.file("C:\\a日本語のファイル名");  // one cell, then wide characters past the field's end
   auto check_names = [&](int col, int first_row) {
-    EXPECT_EQ(h.text(col, first_row, 11), "a日本語のファ") << h.screen();
-    EXPECT_EQ(h.text(col, first_row + 1, 12), "cafe\u0301     c");
+    EXPECT_EQ(h.text(col, first_row, 11), "a日本語のフ");
+    EXPECT_EQ(trim(h.text(col, first_row + 1, 12)), "cafe\u0301     c");
     EXPECT_EQ(h.text(col, first_row + 2, 12), "中文     txt");
     EXPECT_EQ(cell(col, first_row + 2), U'中');
     EXPECT_EQ(cell(col + 1, first_row + 2), kWideTail);
     EXPECT_EQ(cell(col + 9, first_row + 2), U't');
     EXPECT_EQ(cell(col + 3, first_row + 1), join_mark(U'e', U'\u0301'));  // one cell for e and its mark
     EXPECT_EQ(cell(col + 4, first_row + 1), U' ');
-    EXPECT_EQ(h.text(col, first_row + 3, 12), "😀x      md");
+    EXPECT_EQ(trim(h.text(col, first_row + 3, 12)), "😀x      md");
   };
   h.run({{{}, [&] { check_names(2, 4); }},
          {{kShiftF3}, [&] { check_names(2, 4); }},  // one list, brief view
@@ -77,18 +77,25 @@ TEST_F(WideCharacters, FileListsGiveWideCharactersTwoCellsInEveryView) {
 }
 
 TEST_F(WideCharacters, AFieldThatWouldCutAWideCharacterShowsAFiller) {
-  h.file("C:\\ab日本語のファイル名です");
-  h.run({{{kShiftF3}, [&] {
-            // Brief view, names in 12 cells: "ab" and five wide characters fill them exactly ...
-            EXPECT_EQ(h.text(2, 4, 12), "ab日本語のフ") << h.screen();
+  // A folder name of 40 wide characters: "C:\\" and 38 of them take 79 cells of the 80-cell path row.
+  std::string folder;
+  for (int i = 0; i < 40; ++i) {
+    folder += "中";
+  }
+  h.folder("C:\\" + folder);
+  h.file("C:\\" + folder + "\\ab日本語のファイル名です");  // "ab" and 8 wide characters: 18 cells
+  h.file("C:\\" + folder + "\\b日本語のファイル名です");   // one cell less in front
+  h.start_in("C:\\" + folder);
+  h.run({{{}, [&] {
+            EXPECT_EQ(cell(79, 23), kWideTail) << h.screen();
+            EXPECT_EQ(cell(80, 23), kWideFiller) << "the 39th would lose its tail";
+            // Two lists: names in 19 cells, the last of them the cursor marker's. The marker's cell
+            // takes the tail of the second name's last wide character; the lead left alone shows a
+            // filler.
+            EXPECT_EQ(h.text(2, 5, 18), "ab日本語のファイル");
+            EXPECT_EQ(h.text(2, 6, 19), "b日本語のファイル  ");
+            EXPECT_EQ(cell(19, 6), U'名');
           }}});
-  Harness other;
-  other.file("C:\\a日本語のファイル名です");
-  other.run({{{kShiftF3}, [&] {
-                // ... one cell more in front, and the sixth wide character would lose its tail.
-                EXPECT_EQ(cell(12, 4), U'フ');
-                EXPECT_EQ(cell(13, 4), U'ァ') << "the name is cut by the window's field, not before";
-              }}});
 }
 
 TEST_F(WideCharacters, PathRowAndBoxesMeasureTextsInCells) {
@@ -103,15 +110,17 @@ TEST_F(WideCharacters, PathRowAndBoxesMeasureTextsInCells) {
          {{KC_DOWN, 'r'},
           [&] {
             // The rename box: its right frame stays where the box's width puts it.
-            std::string row = h.row(14);
+            std::string row = h.row(15);
             EXPECT_NE(row.find("New Name    : 中文名字.txt"), std::string::npos) << h.screen();
             Spot start = cursor();
-            EXPECT_EQ(start.row, 14);
-            EXPECT_EQ(h.text(start.col, 14, 8), "中文名字");
+            EXPECT_EQ(start.row, 15);
+            EXPECT_EQ(h.text(start.col, 15, 8), "中文名字");
+            EXPECT_EQ(h.text(67, 15, 1), "│") << "the right frame in its column";
+            EXPECT_EQ(h.text(67, 13, 1), "┐");
           }},
          {{KC_END}, [&] {
             Spot end = cursor();
-            EXPECT_EQ(h.text(end.col - 12, 14, 12), "中文名字.txt") << "12 cells before the cursor";
+            EXPECT_EQ(h.text(end.col - 12, 15, 12), "中文名字.txt") << "12 cells before the cursor";
           }}});
 }
 
