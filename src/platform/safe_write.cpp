@@ -31,7 +31,10 @@ Result replace_file(std::string_view os2_path, const void* data, std::size_t siz
   if (result == NO_ERROR) {
     result = replacement.finish();
   }
-  return result == NO_ERROR ? replacement.commit() : result;
+  if (result != NO_ERROR) {
+    return result;
+  }
+  return replacement.commit() == ReplacementFile::Commit::done ? NO_ERROR : ERROR_ACCESS_DENIED;
 }
 
 }  // namespace platform
