@@ -65,6 +65,12 @@ int code_point_width(char32_t ch) {
   return ::wcwidth(static_cast<wchar_t>(ch));
 }
 
+// Blocks that are wide in every Unicode version: CJK ideographs and Hangul syllables, most of what a
+// CJK name holds, answered without the library's tables.
+bool surely_wide(char32_t ch) {
+  return (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7A3);
+}
+
 }  // namespace
 
 void ensure_utf8_ctype() {
@@ -100,6 +106,9 @@ char32_t display_char(char32_t ch) {
 int char_cells(char32_t ch) {
   if (ch < kFirstSpecial || is_raw_byte(ch)) {
     return 1;
+  }
+  if (surely_wide(ch)) {
+    return 2;
   }
   if (ch == kWideTail) {
     return 0;
