@@ -54,5 +54,9 @@ run_kind() {
 # Blue list windows: tmux writes the colour back as SGR 44 whatever the program's terminal type was.
 run_kind xterm "TERM=xterm '$mv2'" '[44m'
 run_kind linux "TERM=linux '$mv2'" '[44m'
-run_kind screen "screen -c /dev/null -U -T screen-256color '$mv2'" '[44m'
+if command -v screen >/dev/null; then
+  run_kind screen "screen -c /dev/null -U -T screen-256color '$mv2'" '[44m'
+else
+  echo "screen: not installed (scripts/deps.sh installs it), skipped"
+fi
 echo "terminal kinds: ok"
