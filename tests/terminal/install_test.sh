@@ -30,9 +30,16 @@ fi
 
 mkdir -p "$work/c" "$work/cfg"
 start_shell
-tmux_ send-keys -t "$session" "MORVANE='$work/cfg' MORVANE_DRIVES='C=$work/c;E=$work/cfg' '$work/prefix/bin/mv2'" Enter
+tmux_ send-keys -t "$session" "MORVANE='$work/cfg' MORVANE_DRIVES='C=$work/c;E=$work/cfg' '$work/prefix/bin/mv2'; echo after-mv2" Enter
 wait_for 'TOTAL :'
 tmux_ send-keys -t "$session" F1
 wait_for 'HELP 0'
 cmp -s "$work/cfg/mv2.hlp" "$work/prefix/share/mv2/mv2.hlp" || { echo "help file not taken from the installation" >&2; exit 1; }
+# The program ends before the clean-up removes its setup folder (it writes the hand-off file there).
+tmux_ send-keys -t "$session" Escape
+wait_gone 'HELP 0'
+tmux_ send-keys -t "$session" Escape
+wait_for 'Exit MORVANE ?'
+tmux_ send-keys -t "$session" y
+wait_for 'after-mv2'
 echo "install: ok"
