@@ -26,8 +26,7 @@ if screen_text | grep -qF 'Window demo'; then
   exit 1
 fi
 tmux_ send-keys -t demo "stty -a | tr ' ' '\\n' | grep -xE -- '-?(isig|icanon|echo|ixon)' | tr '\\n' ' '; echo modes-listed" Enter
-wait_for 'modes-listed'
-expect_screen 'ixon isig icanon echo modes-listed'
+wait_for 'ixon isig icanon echo modes-listed'  # the typed command names modes-listed too
 tmux_ send-keys -t demo "stty -a | grep -o 'intr = [^;]*'" Enter
 wait_for 'intr = ^C'
 echo "demo windows: ok"

@@ -50,6 +50,5 @@ wait_for 'after-mv2 rc=0'
 grep -qx '@C:' "$work/cfg/__mvcd.cmd"
 grep -qE '^@cd \\' "$work/cfg/__mvcd.cmd"
 tmux_ send-keys -t main "stty -a | tr ' ' '\\n' | grep -xE -- '-?(isig|icanon|echo)' | tr '\\n' ' '; echo modes-listed" Enter
-wait_for 'modes-listed'
-screen_text | grep -qF 'isig icanon echo modes-listed' || { echo "terminal not restored" >&2; screen_text >&2; exit 1; }
+wait_for 'isig icanon echo modes-listed'  # the typed command names modes-listed too
 echo "main screen: ok"

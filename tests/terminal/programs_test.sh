@@ -130,8 +130,7 @@ kill -TERM "$(cat "$work/pid")"
 wait_for 'mv2-ended'
 grep -qx '@cd \\D' "$work/cfg/__mvcd.cmd" || { echo "no hand-off file after SIGTERM" >&2; exit 1; }
 tmux_ send-keys -t "$session" "clear; stty -a | tr ' ' '\\n' | grep -xE -- '-?(isig|icanon|echo)' | tr '\\n' ' '; echo modes-after" Enter
-wait_for "modes-after"
-screen_text | grep -qF "isig icanon echo modes-after" || fail "terminal not restored after SIGTERM"
+wait_for "isig icanon echo modes-after"  # the typed command names modes-after too
 for _ in $(seq 50); do pgrep -f 'sleep 1007' >/dev/null || break; sleep 0.1; done
 pgrep -f 'sleep 1007' >/dev/null && fail "the child outlived mv2"
 echo "programs: ok"

@@ -15,7 +15,6 @@ for term in dumb no-such-terminal; do
   wait_for "rc=1 $term"
   expect_screen "the terminal type '$term' is unknown or cannot place the cursor"
   tmux_ send-keys -t "$session" "clear; stty -a | tr ' ' '\\n' | grep -xE -- '-?(isig|icanon|echo)' | tr '\\n' ' '; echo modes-$term" Enter
-  wait_for "modes-$term"
-  expect_screen "isig icanon echo modes-$term"
+  wait_for "isig icanon echo modes-$term"  # the typed command names modes-$term too
 done
 echo "terminal type: ok"
