@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "app/program_commands.h"
 #include "app/run_state.h"
+#include "app/special_commands.h"
 #include "app/tree_commands.h"
 #include "app/tree_panel.h"
 #include "app/util_commands.h"
@@ -350,6 +351,11 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {'i', text_search_command, 64},
     {CMD_SPLIT, split_command, 0},
     {CMD_BUILD, build_command, 0},
+    {platform::KC_ALT_I, text_search_selected, 64},
+    {CMD_COMPARE, special_menu_command, NO_TOPIC},
+    {CMD_DIFFERENCES, special_menu_command, NO_TOPIC},
+    {CMD_SEARCH_TREE, special_menu_command, NO_TOPIC},
+    {CMD_COMMAND_TREE, special_menu_command, NO_TOPIC},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/run_state.h"
 #include "app/tree_commands.h"
 #include "filelist/read_directory.h"
+#include "fileops/walker.h"
 #include "platform/drives.h"
 #include "platform/fs_info.h"
 #include "tree/file_find.h"
@@ -22,7 +23,8 @@ constexpr int SEARCH_OFFSET = 10;  // columns right and rows below the current w
 constexpr int SEARCH_WIDTH = 35;
 constexpr int SEARCH_LENGTH = 15;
 
-std::string search_text;  // the last text typed at "Search :"
+// The text typed at "Search :" is the special commands' shared input text.
+std::string& search_text = fileops::special_texts.input;
 
 std::string trimmed(const std::string& text) {
   std::size_t start = text.find_first_not_of(' ');
@@ -75,6 +77,21 @@ void install_tree_services(std::string_view setup_path) {
   filelist::set_dir_path_function(tree::find_dir_path);
 }
 
+void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test) {
+  KeptDirectory kept;
+  if (start.empty() || platform::select_drive(start[0]) != platform::NO_ERROR) {
+    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
+    return;
+  }
+  tree::FileFind find;
+  find.search(start, pattern, test);
+  if (find.hits() == 0) {
+    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
+  } else {
+    run_global_list(find.take_list());
+  }
+}
+
 void file_find_command(RunState& run) {
   winlib::Window* window = winlib::current_window;
   int col = SEARCH_OFFSET + 1 + (window != nullptr ? window->x : 0);
@@ -85,18 +102,11 @@ void file_find_command(RunState& run) {
   }
   std::string start;
   std::string pattern;
-  KeptDirectory kept;
-  if (!split_search(search_text, start, pattern) || platform::select_drive(start[0]) != platform::NO_ERROR) {
+  if (!split_search(search_text, start, pattern)) {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
     return;
   }
-  tree::FileFind find;
-  find.search(start, pattern, nullptr);
-  if (find.hits() == 0) {
-    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
-  } else {
-    run_global_list(find.take_list());
-  }
+  find_into_global_list(start, pattern, nullptr);
   run.level = LEVEL_REREAD;
   run.other_refresh = 2;
 }

@@ -255,6 +255,7 @@ int run_on_selected(ListEntry*& current, int code, filelist::FileList& list, con
       run.other_directory = other->path;
     }
   }
+  run.output_window = run.operation->output_window;
   if (run.operation->prepare != nullptr && !run.operation->prepare(run)) {
     return 0;
   }
@@ -266,7 +267,7 @@ int run_on_selected(ListEntry*& current, int code, filelist::FileList& list, con
   run.total = list.sel_count;
   run.current = &current;
   {
-    BatchWindows windows(run, run.operation->output_window);
+    BatchWindows windows(run, run.output_window);
     walk_selected(run, windows, redraw);
     windows.finished();
   }

@@ -45,6 +45,7 @@ struct BatchRun {
   std::string other_directory;  // the destination or other directory (preset: the other list's path)
   std::string program;          // a program with a blank after it (view, edit, differences)
   std::string text;             // a typed template or output name, as the operation needs
+  bool output_window = false;   // programs write into an output window (the preparation may decide)
   bool confirm = false;         // ask " Continue ? " before each entry
   bool go_on = true;            // cleared to end the run after this entry
   bool escaped = false;         // " Continue ? " was left with Esc: ask whether to cancel

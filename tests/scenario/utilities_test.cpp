@@ -33,6 +33,7 @@ class Utilities : public ::testing::Test {
     setup::setup_block = {};
     util::search_text.clear();
     util::case_flag = 0;
+    util::show_flag = 1;
   }
   Harness h;
 };
@@ -105,6 +106,30 @@ TEST_F(Utilities, SplitAndBuildGiveTheSameBytesAndTimeStamp) {
             EXPECT_FALSE(fs::exists(h.host("C:\\data.000")));
             EXPECT_FALSE(fs::exists(h.host("C:\\data.002")));
           }}});
+}
+
+// Text Search Recursive with "Show match ?" off: the files under the folder that match the pattern
+// and hold the text (in any case) form the global list.
+TEST_F(Utilities, RecursiveSearchWithoutShowingMatches) {
+  h.file("C:\\A\\one.txt", "a needle here\n");
+  h.file("C:\\A\\B\\two.txt", "a NEEDLE there\n");
+  h.file("C:\\A\\three.txt", "nothing\n");
+  h.file("C:\\A\\four.log", "needle, but not a .txt\n");
+  constexpr KeyCode kShiftF3 = KC_SHIFT_F1 + 2;
+  h.run({{keys({{kShiftF3, KC_ALT_S, 't'}}),
+          [&] {
+            EXPECT_TRUE(screen_has(h, "Define Textsearch")) << h.screen();
+            EXPECT_TRUE(screen_has(h, "Directory  :"));
+            EXPECT_TRUE(screen_has(h, "Show match ?"));
+          }},
+         {keys({text_keys("needle"), {KC_TAB}, text_keys("C:\\A\\*.txt"), {KC_TAB, KC_TAB, KC_SPACE, KC_ENTER}}),
+          [&] {
+            EXPECT_EQ(h.text(2, 4, 12), "one      txt") << h.screen();
+            EXPECT_EQ(h.text(2, 5, 12), "two      txt");
+            EXPECT_EQ(trim(h.text(2, 6, 12)), "");
+            EXPECT_FALSE(screen_has(h, "Continue with any key"));
+          }}});
+  EXPECT_EQ(util::show_flag, 0);
 }
 
 }  // namespace
