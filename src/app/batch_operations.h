@@ -1,10 +1,11 @@
 // The operations on selected files that the program adds to the batch engine: view, edit with the
-// configured editor, command, search, compare files, file differences and the built-in editor.
+// configured editor and command (program_batch.h), search, compare files, file differences and the
+// built-in editor.
 #pragma once
 
 namespace app {
 
-// Registers them with the batch engine (once, at start-up).
-void install_batch_operations();
+// Registers all of them with the batch engine; later calls do nothing.
+void register_batch_operations();
 
 }  // namespace app

@@ -304,9 +304,6 @@ void about(RunState& /*run*/, KeyCode /*key*/) {
 void tree_key(RunState& run, KeyCode /*key*/) {
   tree_command(run);
 }
-void file_find(RunState& run, KeyCode /*key*/) {
-  file_find_command(run);
-}
 
 void setup_display_mode(RunState& run, KeyCode /*key*/) {
   display_mode = setup::setup_block.display_mode;
@@ -344,7 +341,7 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {F4, nest, NO_TOPIC},
     {'T', tree_key, 2},
     {'t', tree_key, 2},
-    {CMD_FILE_FIND, file_find, NO_TOPIC},
+    {CMD_FILE_FIND, special_menu_command, NO_TOPIC},
     {CMD_ABOUT, about, NO_TOPIC},
     {CMD_DISPLAY_MODE, setup_display_mode, NO_TOPIC},
     {'I', text_search_command, 64},

@@ -1,10 +1,14 @@
 // File find from the Special menu, and the tree's services that the start-up installs.
 #include <string>
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/run_state.h"
 #include "app/tree_commands.h"
+#include "app/tree_panel.h"
 #include "filelist/read_directory.h"
+#include "fileops/delete.h"
+#include "fileops/make_dir.h"
 #include "fileops/walker.h"
 #include "platform/drives.h"
 #include "platform/fs_info.h"
@@ -51,23 +55,19 @@ class KeptDirectory {
   std::string dir_;
 };
 
-// Splits the typed text at its last "\": the start directory (the current drive's root without one)
-// and the pattern ("*.*" when empty, lower case on a drive that folds case).
-bool split_search(const std::string& text, std::string& start, std::string& pattern) {
-  std::size_t slash = text.rfind('\\');
-  std::string folder = slash == std::string::npos ? "\\" : text.substr(0, slash + 1);
-  pattern = trimmed(slash == std::string::npos ? text : text.substr(slash + 1));
-  if (platform::full_path(folder, start) != platform::NO_ERROR) {
-    return false;
-  }
-  if (pattern.empty()) {
-    pattern = "*.*";
-  } else if (!platform::drive_keeps_case(start[0])) {
-    for (char& c : pattern) {
-      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-  }
-  return true;
+// F2 in the tree makes one directory as the file operations make it.
+int make_directory_in_tree(std::string& path) {
+  return fileops::make_one(path);
+}
+
+// Del in the tree removes everything below the directory through the recursive delete.
+int delete_below_in_tree(const std::string& path) {
+  return fileops::delete_subdirs(path);
+}
+
+// The destination prompt's fallback: a directory picked in the tree.
+int choose_destination(std::string& text, filelist::FileList& list) {
+  return choose_directory_in_tree(list, text) ? 1 : 0;
 }
 
 }  // namespace
@@ -75,6 +75,8 @@ bool split_search(const std::string& text, std::string& start, std::string& patt
 void install_tree_services(std::string_view setup_path) {
   tree::set_tree_setup_path(setup_path);
   filelist::set_dir_path_function(tree::find_dir_path);
+  tree::set_tree_actions({make_directory_in_tree, delete_below_in_tree});
+  set_directory_chooser(choose_destination);
 }
 
 void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test) {
@@ -92,7 +94,24 @@ void find_into_global_list(const std::string& start, const std::string& pattern,
   }
 }
 
-void file_find_command(RunState& run) {
+bool split_search_input(const std::string& input, std::string& start, std::string& pattern) {
+  std::size_t slash = input.rfind('\\');
+  std::string folder = slash == std::string::npos ? "\\" : input.substr(0, slash + 1);
+  pattern = trimmed(slash == std::string::npos ? input : input.substr(slash + 1));
+  if (platform::full_path(folder, start) != platform::NO_ERROR) {
+    return false;
+  }
+  if (pattern.empty()) {
+    pattern = "*.*";
+  } else if (!platform::drive_keeps_case(start[0])) {
+    for (char& c : pattern) {
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return true;
+}
+
+void file_find_prompt() {
   winlib::Window* window = winlib::current_window;
   int col = SEARCH_OFFSET + 1 + (window != nullptr ? window->x : 0);
   int row = SEARCH_OFFSET + 1 + (window != nullptr ? window->y : 0);
@@ -102,13 +121,11 @@ void file_find_command(RunState& run) {
   }
   std::string start;
   std::string pattern;
-  if (!split_search(search_text, start, pattern)) {
+  if (!split_search_input(search_text, start, pattern)) {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
     return;
   }
   find_into_global_list(start, pattern, nullptr);
-  run.level = LEVEL_REREAD;
-  run.other_refresh = 2;
 }
 
 }  // namespace app

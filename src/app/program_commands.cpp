@@ -4,11 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/batch_operations.h"
+#include "app/file_command_parts.h"
 #include "app/menus.h"
 #include "app/run_state.h"
 #include "exec/command_history.h"
 #include "exec/command_runner.h"
 #include "filelist/read_directory.h"
+#include "fileops/batch.h"
 #include "platform/dir_search.h"
 #include "setup/preferences.h"
 #include "setup/setup_block.h"
@@ -26,8 +29,6 @@ using exec::RunMode;
 using exec::Wait;
 using platform::KeyCode;
 
-SelectedFilesOperation selected_operation = nullptr;
-
 // The cursor's entry when it is a real one with a name.
 filelist::ListEntry* cursor_entry(RunState& run) {
   filelist::ListEntry* entry = run.list->cursor;
@@ -38,9 +39,10 @@ filelist::ListEntry* cursor_entry(RunState& run) {
   return entry;
 }
 
+// The cursor's name as commands get it: the name, after its folder in a global list.
 std::string cursor_name(RunState& run) {
   filelist::ListEntry* entry = cursor_entry(run);
-  return entry != nullptr ? entry->info->name : "";
+  return entry != nullptr ? entry_path(*run.list, *entry) : "";
 }
 
 bool cursor_is_directory(RunState& run) {
@@ -58,21 +60,24 @@ std::string field_text(const char* field, std::size_t size) {
   return std::string(field, strnlen(field, size));
 }
 
-// Runs the Alt form's operation on the selected files; false when no engine is installed.
-bool selected_files(RunState& run, int code) {
-  if (selected_operation == nullptr) {
-    return false;
-  }
-  (void)selected_operation(run, code);
-  return true;
+// Runs an operation on the selected files through the batch engine. Entries are redrawn as they are
+// handled, except under the command's output window, which covers the list.
+void selected_files(RunState& run, int code) {
+  register_batch_operations();
+  filelist::FileList& list = *run.list;
+  fileops::EntryRedraw redraw =
+      code == fileops::OP_COMMAND ? fileops::EntryRedraw{} : redraw_entry_function(run);
+  (void)fileops::run_on_selected(list.cursor, code, list, redraw);
 }
 
-// E, V and W: the configured program on the file, on the whole terminal.
+// E, V and W: the configured program on the file, on the whole terminal; the Alt forms on the
+// selected files.
 void external_program(RunState& run, const char* field, int code, bool selected) {
   std::string work = field_text(field, setup::COMMAND_FIELD);
   bool runnable = exec::check_executable(work) == 0;
-  if (runnable && !(selected && selected_files(run, code)) && !cursor_is_directory(run) &&
-      cursor_entry(run) != nullptr) {
+  if (runnable && selected) {
+    selected_files(run, code);
+  } else if (runnable && !cursor_is_directory(run) && cursor_entry(run) != nullptr) {
     winlib::cursor_shape(0);
     (void)exec::run_command_list(work, cursor_name(run), RunMode::console, Wait::no, Append::yes);
   }
@@ -84,7 +89,8 @@ void external_program(RunState& run, const char* field, int code, bool selected)
   run.other_refresh = 2;
 }
 
-// Asks for the command line: prefilled, typed or fetched from the history. False when left.
+}  // namespace
+
 bool ask_command(std::string& work) {
   KeyCode key = winlib::edit_line(work, exec::COMMAND_PROMPT, 1, winlib::screen_rows, winlib::screen_cols,
                                   exec::COMMAND_CHARS, true);
@@ -101,6 +107,8 @@ bool ask_command(std::string& work) {
   }
   return false;
 }
+
+namespace {
 
 // The command line's first text: the associated command expanded for the file, else the file's name
 // as one word.
@@ -198,10 +206,10 @@ struct ProgramKey {
 };
 
 void editor(RunState& run, KeyCode key) {
-  external_program(run, setup::setup_block.editor, OPERATION_EDIT, key == platform::KC_ALT_E);
+  external_program(run, setup::setup_block.editor, fileops::OP_EDIT, key == platform::KC_ALT_E);
 }
 void viewer(RunState& run, KeyCode key) {
-  external_program(run, setup::setup_block.view, OPERATION_VIEW, key == platform::KC_ALT_V);
+  external_program(run, setup::setup_block.view, fileops::OP_VIEW, key == platform::KC_ALT_V);
 }
 void word_processor(RunState& run, KeyCode /*key*/) {
   external_program(run, setup::setup_block.wordprocessing, 0, false);
@@ -222,9 +230,7 @@ void execute_on_console(RunState& run, KeyCode /*key*/) {
   execute(run, RunMode::console);
 }
 void execute_selected(RunState& run, KeyCode /*key*/) {
-  if (!selected_files(run, OPERATION_EXECUTE)) {
-    execute(run, RunMode::console);
-  }
+  selected_files(run, fileops::OP_COMMAND);
   winlib::cursor_shape(2);
   run.level = LEVEL_REREAD;
   run.other_refresh = 2;
@@ -265,10 +271,6 @@ constexpr ProgramKey PROGRAM_KEYS[] = {
 };
 
 }  // namespace
-
-void set_selected_files_operation(SelectedFilesOperation operation) {
-  selected_operation = operation;
-}
 
 bool program_command(RunState& run, KeyCode key) {
   for (const ProgramKey& entry : PROGRAM_KEYS) {

@@ -3,6 +3,8 @@
 // function-key commands (F5 to F10) and the Shell.
 #pragma once
 
+#include <string>
+
 #include "platform/key_codes.h"
 
 namespace app {
@@ -12,15 +14,9 @@ struct RunState;
 // Runs the program command of `key`; false when `key` is none of them.
 bool program_command(RunState& run, platform::KeyCode key);
 
-// The operation on the selected files (5 view, 6 edit, 7 execute) that the Alt forms call, once the
-// batch engine installs it; its result is the engine's. Until then an Alt form acts on the cursor's
-// file like its single form.
-using SelectedFilesOperation = int (*)(RunState& run, int code);
-void set_selected_files_operation(SelectedFilesOperation operation);
-
-inline constexpr int OPERATION_VIEW = 5;
-inline constexpr int OPERATION_EDIT = 6;
-inline constexpr int OPERATION_EXECUTE = 7;
+// The "Command :" line on the last row, prefilled with `work`: Enter takes the typed line and adds it
+// to the history; Up takes a command picked (and edited) from the history instead. False when left.
+[[nodiscard]] bool ask_command(std::string& work);
 
 inline constexpr const char* EXTENSION_NOT_DEFINED = "Extension not defined";
 inline constexpr int COMMAND_WORK_SIZE = 256;  // the command line's work text, in characters

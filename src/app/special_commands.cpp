@@ -1,16 +1,15 @@
-// The Special menu's dispatcher: compare files, file differences, command recursive and text search
-// recursive, with the list and its first entry published for them.
+// The Special menu's dispatcher: compare files, file differences, file find, command recursive and
+// text search recursive, with the list and its first entry published for them.
 #include "app/special_commands.h"
 
 #include <string>
 
+#include "app/batch_operations.h"
+#include "app/file_command_parts.h"
 #include "app/menus.h"
 #include "app/tree_commands.h"
 #include "fileops/batch.h"
-#include "fileops/path_text.h"
 #include "fileops/walker.h"
-#include "platform/drives.h"
-#include "platform/fs_info.h"
 #include "util/text_search.h"
 #include "winlib/form_dialog.h"
 #include "winlib/message_box.h"
@@ -18,16 +17,23 @@
 namespace app {
 namespace {
 
-filelist::FileList* published_list = nullptr;
-filelist::ListEntry* published_entry = nullptr;
+constexpr int INPUT_CHARS = 255;  // "Directory  : " takes a path with a pattern
+
+// The list the dispatcher works on, published by the menu front-end while its key is handled.
+struct Published {
+  filelist::FileList* list = nullptr;
+  filelist::ListEntry* first = nullptr;
+  fileops::EntryRedraw redraw;
+};
+Published published;
 
 // The form of the recursive text search; Enter starts it.
 platform::KeyCode tree_search_form() {
   using winlib::FormField;
   FormField search{"Search : ", winlib::EditBuffer(util::search_text), util::SEARCH_TEXT_CHARS,
                    winlib::FORM_TEXT, 0};
-  FormField folder{"Directory  : ", winlib::EditBuffer(fileops::special_texts.input), 255, winlib::FORM_TEXT,
-                   0};
+  FormField folder{"Directory  : ", winlib::EditBuffer(fileops::special_texts.input), INPUT_CHARS,
+                   winlib::FORM_TEXT, 0};
   FormField exact{" Case sensitive ? ", &util::case_flag, 0, winlib::FORM_YES_NO, 0};
   FormField show{"Show match ?", &util::show_flag, 0, winlib::FORM_YES_NO, 0};
   FormField line{nullptr, {}, 0, winlib::FORM_SEPARATOR, 0};
@@ -37,6 +43,12 @@ platform::KeyCode tree_search_form() {
   return winlib::form_dialog(&form);
 }
 
+int file_test(const std::string& path) {
+  return util::grep_hit(path);
+}
+
+// File find from the typed folder and pattern, with every file searched for the text; the hits
+// make the global list.
 void text_search_recursive() {
   if (tree_search_form() != platform::KC_ENTER) {
     return;
@@ -47,52 +59,28 @@ void text_search_recursive() {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
     return;
   }
-  find_into_global_list(start, pattern, [](const std::string& path) { return util::grep_hit(path); });
+  find_into_global_list(start, pattern, file_test);
 }
 
 void on_selected(int code) {
-  if (published_list == nullptr) {
+  if (published.list == nullptr) {
     return;
   }
-  filelist::ListEntry* entry = published_entry;
-  (void)fileops::run_on_selected(entry, code, *published_list);
+  register_batch_operations();
+  filelist::ListEntry* entry = published.first;
+  (void)fileops::run_on_selected(entry, code, *published.list, published.redraw);
 }
 
-}  // namespace
-
-bool split_search_input(const std::string& input, std::string& start, std::string& pattern) {
-  std::size_t cut = input.rfind('\\');
-  std::string folder = cut == std::string::npos ? std::string("\\") : input.substr(0, cut + 1);
-  pattern = cut == std::string::npos ? input : input.substr(cut + 1);
-  std::size_t end = pattern.find_last_not_of(' ');
-  pattern = end == std::string::npos ? std::string() : pattern.substr(0, end + 1);
-  if (platform::full_path(folder, start) != platform::NO_ERROR) {
-    return false;
-  }
-  if (pattern.empty()) {
-    pattern = "*.*";
-  } else if (!platform::drive_keeps_case(start[0])) {
-    pattern = fileops::lower_ascii(pattern);
-  }
-  return true;
-}
-
-void publish_for_special(filelist::FileList& list) {
-  published_list = &list;
-  published_entry = *list.head_ref;
-}
-
-int special_command(int& command) {
-  if (published_list != nullptr) {
-    published_list->request = 4;
-    published_list->pending_key = 0;
-  }
+void dispatch_special(int command) {
   switch (command) {
     case SPECIAL_COMPARE:
       on_selected(fileops::OP_COMPARE);
       break;
     case SPECIAL_DIFFERENCES:
       on_selected(fileops::OP_DIFFERENCES);
+      break;
+    case SPECIAL_FILE_FIND:
+      file_find_prompt();
       break;
     case SPECIAL_COMMAND_RECURSIVE:
       (void)fileops::recursive_commands_form();
@@ -103,27 +91,46 @@ int special_command(int& command) {
     default:
       break;
   }
+}
+
+struct MenuCode {
+  platform::KeyCode key;
+  int command;
+};
+constexpr MenuCode MENU_CODES[] = {
+    {CMD_FILE_FIND, SPECIAL_FILE_FIND},
+    {CMD_COMPARE, SPECIAL_COMPARE},
+    {CMD_DIFFERENCES, SPECIAL_DIFFERENCES},
+    {CMD_SEARCH_TREE, SPECIAL_SEARCH_RECURSIVE},
+    {CMD_COMMAND_TREE, SPECIAL_COMMAND_RECURSIVE},
+};
+
+}  // namespace
+
+int special_command(int& command) {
+  if (published.list != nullptr) {
+    published.list->request = LEVEL_RECOUNT;
+    published.list->pending_key = 0;
+  }
+  dispatch_special(command);
   return 0;
 }
 
 void special_menu_command(RunState& run, platform::KeyCode key) {
-  struct Code {
-    platform::KeyCode key;
-    int command;
-  };
-  constexpr Code CODES[] = {{CMD_COMPARE, SPECIAL_COMPARE},
-                            {CMD_DIFFERENCES, SPECIAL_DIFFERENCES},
-                            {CMD_SEARCH_TREE, SPECIAL_SEARCH_RECURSIVE},
-                            {CMD_COMMAND_TREE, SPECIAL_COMMAND_RECURSIVE}};
-  for (const Code& code : CODES) {
-    if (code.key == key) {
-      publish_for_special(*run.list);
-      run.list->request = 0;
-      int command = code.command;
-      (void)special_command(command);
-      run.level = run.list->request;
-      return;
+  for (const MenuCode& code : MENU_CODES) {
+    if (code.key != key) {
+      continue;
     }
+    published = {run.list, head(*run.list), redraw_entry_function(run)};
+    run.list->request = 0;
+    int command = code.command;
+    (void)special_command(command);
+    published = {};
+    run.level = run.list->request;
+    if (command == SPECIAL_FILE_FIND) {
+      run.other_refresh = 2;
+    }
+    return;
   }
 }
 

@@ -2,13 +2,10 @@
 #include "app/util_commands.h"
 
 #include "app/batch_operations.h"
-#include "app/program_commands.h"
+#include "app/file_command_parts.h"
 #include "editor/edit_file.h"
-#include "exec/command_runner.h"
 #include "fileops/batch.h"
-#include "fileops/walker.h"
 #include "platform/dir_search.h"
-#include "util/shown_name.h"
 #include "util/split_build.h"
 #include "util/text_search.h"
 #include "winlib/message_box.h"
@@ -40,7 +37,9 @@ void text_search_command(RunState& run, platform::KeyCode /*key*/) {
   if (file == nullptr) {
     return;
   }
-  int result = util::grep_file(file->name, util::search_text, true, util::case_flag != 0);
+  // A global list's entry is searched by its full path.
+  std::string path = entry_path(*run.list, *run.list->cursor);
+  int result = util::grep_file(path, util::search_text, true, util::case_flag != 0);
   if (result == util::GREP_NO_MATCH) {
     (void)winlib::msg_box(NOT_FOUND, winlib::shown_name(util::search_text, 60).c_str());
   }
@@ -50,7 +49,8 @@ void text_search_selected(RunState& run, platform::KeyCode /*key*/) {
   if (util::text_search_define() != platform::KC_ENTER) {
     return;
   }
-  (void)fileops::run_on_selected(run.list->cursor, fileops::OP_SEARCH, *run.list);
+  register_batch_operations();
+  (void)fileops::run_on_selected(run.list->cursor, fileops::OP_SEARCH, *run.list, redraw_entry_function(run));
   run.level = LEVEL_RECOUNT;
 }
 
@@ -79,11 +79,7 @@ void install_utility_commands() {
     constexpr platform::KeyCode kCtrlF = platform::KC_CTRL_A + 5;
     (void)editor::edit_file(path, kCtrlF, text);
   });
-  install_batch_operations();
-  set_selected_files_operation(
-      [](RunState& run, int code) { return fileops::run_on_selected(run.list->cursor, code, *run.list); });
-  fileops::set_recursive_runner(
-      [](const std::string& line) { (void)exec::run_command(line, exec::SaveScreen::no, exec::Wait::no); });
+  register_batch_operations();
 }
 
 }  // namespace app

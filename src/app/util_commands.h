@@ -15,8 +15,7 @@ void split_command(RunState& run, platform::KeyCode key);
 // Menu code 0x1004: build a file from the part under the cursor.
 void build_command(RunState& run, platform::KeyCode key);
 
-// Installs the editor for the match window's Edit, the batch operations that run programs, search,
-// compare and edit, the Alt forms of E, V and X, and the runner of command recursive.
+// Installs the editor for the match window's Edit and the batch operations of the program.
 void install_utility_commands();
 
 }  // namespace app

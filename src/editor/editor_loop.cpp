@@ -1,7 +1,6 @@
 // The editor's command loop: its windows, the turns of edit mode (the line editor on the cursor line)
 // and of command mode (a line number, a search or a program to run), and the entry point.
 #include <algorithm>
-#include <list>
 #include <string>
 
 #include "editor/command_run.h"
@@ -91,11 +90,11 @@ void run_command_input(const std::string& input) {
 
 // Carries out a command-mode input: a search, a line number, or a program.
 void interpret(EditorState& state, std::string input) {
-  input.erase(
-      0, input.find_first_not_of(" \t") == std::string::npos ? input.size() : input.find_first_not_of(" \t"));
-  if (input.empty()) {
+  std::size_t start = input.find_first_not_of(" \t");
+  if (start == std::string::npos) {
     return;
   }
+  input.erase(0, start);
   if (input[0] == '/' || input[0] == '\\') {
     state.search_text = input.substr(1);
     search_ignore_case = input[0] == '\\';

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "editor/line_chain.h"
 #include "platform/key_codes.h"
@@ -52,6 +53,9 @@ struct EditorView {
   int offset_limit = 0;  // the offset stays below this
   std::int32_t line_number = 0;
 };
+
+// The line editor hands the view back as its own part; the record starts with that part.
+static_assert(std::is_standard_layout_v<EditorView>);
 
 struct EditorState {
   EditFile* file = nullptr;  // the current file; its `current` is the cursor line

@@ -2,13 +2,24 @@
 // line changed, its line end and the file's end kept.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "editor/blocks.h"
 #include "editor/test_chain.h"
+#include "platform/test_folder.h"
 
 namespace editor {
 namespace {
 
 using testing::TestFile;
+
+std::string read_host(const std::string& host) {
+  std::ifstream in(host, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 TEST(RoundTrip, UntouchedTextsComeBackByteForByte) {
   const std::string fixtures[] = {
@@ -34,6 +45,33 @@ TEST(RoundTrip, UntouchedTextsComeBackByteForByte) {
     ASSERT_NE(file.file.head, nullptr);
     EXPECT_EQ(file.saved(), text) << "fixture: " << text.substr(0, 40);
   }
+}
+
+TEST(RoundTrip, FilesReadAndSavedWithoutAChangeAreIdenticalOnDisk) {
+  platform::testing::TestFolder folder;
+  const std::string fixtures[] = {
+      "",
+      "crlf\r\nlines\r\n",
+      "no final line end",
+      "\ttabs and trailing blanks   \n",
+      std::string("zero\0bytes\n", 11),
+      "invalid \xff\xfe utf-8\n",
+      std::string(100000, 'l') + "\n",
+  };
+  for (const std::string& text : fixtures) {
+    std::ofstream(folder.host("f.txt"), std::ios::binary) << text;
+    EditFile file;
+    ASSERT_EQ(read_file_into(file, "C:\\f.txt"), ReadOutcome::read);
+    std::string target;
+    ASSERT_EQ(save_file_text(file, "C:\\f.txt", target), SaveOutcome::saved);
+    EXPECT_EQ(target, "C:\\f.txt");
+    EXPECT_EQ(read_host(folder.host("f.txt")), text) << text.substr(0, 30);
+    EXPECT_EQ(read_host(folder.host("f.BAK")), text);
+    chain_free(file.head);
+  }
+  EditFile missing;
+  EXPECT_EQ(read_file_into(missing, "C:\\missing.txt"), ReadOutcome::missing);
+  EXPECT_EQ(missing.head, nullptr);
 }
 
 TEST(RoundTrip, AChangedLineAloneDiffersAndKeepsItsLineEnd) {

@@ -171,7 +171,7 @@ int run_command_console(std::string_view line, SaveScreen save, Wait wait) {
 }
 
 int run_command_list(std::string_view command_template, std::string_view file, RunMode mode, Wait wait,
-                     Append append) {
+                     Append append, SaveScreen save) {
   std::vector<std::string> pieces = split_commands(command_template);
   std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -182,9 +182,9 @@ int run_command_list(std::string_view command_template, std::string_view file, R
     }
     Wait last_wait = i + 1 == pieces.size() ? wait : Wait::no;
     if (mode == RunMode::console) {
-      (void)run_command_console(line, SaveScreen::yes, last_wait);
+      (void)run_command_console(line, save, last_wait);
     } else {
-      (void)run_command(line, SaveScreen::yes, last_wait);
+      (void)run_command(line, save, last_wait);
     }
   }
   return 0;

@@ -43,11 +43,11 @@ int run_command(std::string_view line, SaveScreen save, Wait wait);
 int run_command_console(std::string_view line, SaveScreen save, Wait wait);
 
 // Splits `command_template` into its commands (at ";" outside quotes), expands each for `file` and
-// runs it with the screen saved, in `mode`; only the last one waits, and only with `wait`. When an
-// expansion fails, "ERROR" is shown and the rest is not run. Returns 0 when every command ran, 1 when
-// the list stopped.
+// runs it in `mode`, with the screen saved unless `save` says otherwise (the batch's command keeps its
+// output in its window); only the last one waits, and only with `wait`. When an expansion fails,
+// "ERROR" is shown and the rest is not run. Returns 0 when every command ran, 1 when the list stopped.
 int run_command_list(std::string_view command_template, std::string_view file, RunMode mode, Wait wait,
-                     Append append);
+                     Append append, SaveScreen save = SaveScreen::yes);
 
 // 0 when the first word of `line` names a program that can be run: a drive path or a word with "/"
 // names a regular file that may be executed, a bare word is a shell command or such a file along

@@ -149,79 +149,83 @@ ShellScanner::Role ShellScanner::step_double(std::string_view text, std::size_t 
   return Role::text;
 }
 
+// A comment runs to the line's end, or to the backquote that ends the command it is in.
+ShellScanner::Role ShellScanner::step_comment(char c) {
+  if (c == '\n') {
+    stack_.back().comment = false;
+  } else if (c == '`' && backquote_levels() > 0) {
+    pop_backquote();
+  }
+  return c == '%' ? Role::placeholder : Role::text;
+}
+
+// Quotes and substitutions that open (or, for a backquote, close) a context; `length` is 2 for the
+// two-character openers. False when `c` opens nothing.
+bool ShellScanner::open_context(char c, char next, std::size_t& length) {
+  if (c == '`') {
+    if (backquote_levels() > 0) {
+      pop_backquote();
+    } else {
+      stack_.push_back({Quoting::backquote, 0, false});
+    }
+    return true;
+  }
+  if (c == '\'' || c == '"') {
+    stack_.push_back({c == '\'' ? Quoting::single : Quoting::double_quote, 0, false});
+    return true;
+  }
+  if (c != '$' || std::string_view("'\"({").find(next) == std::string_view::npos || next == '\0') {
+    return false;
+  }
+  Quoting opened = next == '\''  ? Quoting::ansi_c
+                   : next == '"' ? Quoting::double_quote
+                   : next == '(' ? Quoting::paren
+                                 : Quoting::brace;
+  stack_.push_back({opened, 0, false});
+  length = 2;
+  return true;
+}
+
+// Parentheses inside $( ) and braces inside ${ } nest; the matching closer ends the frame.
+void ShellScanner::count_nesting(char c) {
+  Frame& frame = stack_.back();
+  char opener = frame.quoting == Quoting::paren ? '(' : frame.quoting == Quoting::brace ? '{' : '\0';
+  char closer = frame.quoting == Quoting::paren ? ')' : frame.quoting == Quoting::brace ? '}' : '\0';
+  if (opener == '\0') {
+    return;
+  }
+  if (c == opener) {
+    ++frame.depth;
+  } else if (c == closer && frame.depth == 0) {
+    stack_.pop_back();
+  } else if (c == closer) {
+    --frame.depth;
+  }
+}
+
 ShellScanner::Role ShellScanner::step_word(std::string_view text, std::size_t index, std::size_t& length) {
   char c = text[index];
   char next = index + 1 < text.size() ? text[index + 1] : '\0';
-  Frame& frame = stack_.back();
-  if (frame.comment) {  // up to the line's end, or the backquote that ends the command
-    if (c == '\n') {
-      frame.comment = false;
-    } else if (c == '`' && backquote_levels() > 0) {
-      pop_backquote();
-    }
-    return c == '%' ? Role::placeholder : Role::text;
+  if (stack_.back().comment) {
+    return step_comment(c);
   }
   if (c == '\\' && next != '\0') {
     length = 2;
     return Role::escape_pair;
   }
-  switch (c) {
-    case '\'':
-      stack_.push_back({Quoting::single, 0, false});
-      break;
-    case '"':
-      stack_.push_back({Quoting::double_quote, 0, false});
-      break;
-    case '`':
-      if (backquote_levels() > 0) {
-        pop_backquote();
-      } else {
-        stack_.push_back({Quoting::backquote, 0, false});
-      }
-      break;
-    case '$':
-      if (next == '\'' || next == '"' || next == '(' || next == '{') {
-        Quoting opened = next == '\''  ? Quoting::ansi_c
-                         : next == '"' ? Quoting::double_quote
-                         : next == '(' ? Quoting::paren
-                                       : Quoting::brace;
-        stack_.push_back({opened, 0, false});
-        length = 2;
-      }
-      break;
-    case '(':
-    case '{':
-      if ((c == '(' && frame.quoting == Quoting::paren) || (c == '{' && frame.quoting == Quoting::brace)) {
-        ++frame.depth;
-      }
-      break;
-    case ')':
-    case '}':
-      if ((c == ')' && frame.quoting == Quoting::paren) || (c == '}' && frame.quoting == Quoting::brace)) {
-        if (frame.depth == 0) {
-          stack_.pop_back();
-        } else {
-          --frame.depth;
-        }
-      }
-      break;
-    case ';':
-      if (at_top()) {
-        return Role::separator;
-      }
-      break;
-    case '#':
-      if (index == 0 || ends_word(text[index - 1]) || text[index - 1] == '`' ||
-          (text[index - 1] == '(' && index >= 2 && text[index - 2] == '$')) {
-        frame.comment = true;
-      }
-      break;
-    case '%':
-      return Role::placeholder;
-    default:
-      break;
+  if (open_context(c, next, length)) {
+    return Role::text;
   }
-  return Role::text;
+  count_nesting(c);
+  if (c == ';' && at_top()) {
+    return Role::separator;
+  }
+  bool word_start = index == 0 || ends_word(text[index - 1]) || text[index - 1] == '`' ||
+                    (text[index - 1] == '(' && index >= 2 && text[index - 2] == '$');
+  if (c == '#' && word_start) {
+    stack_.back().comment = true;
+  }
+  return c == '%' ? Role::placeholder : Role::text;
 }
 
 std::vector<std::string> split_commands(std::string_view line) {

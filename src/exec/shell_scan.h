@@ -53,6 +53,9 @@ class ShellScanner {
     bool comment;  // a "#" began a comment that runs to the line's end
   };
   Role step_word(std::string_view text, std::size_t index, std::size_t& length);
+  Role step_comment(char c);
+  bool open_context(char c, char next, std::size_t& length);
+  void count_nesting(char c);
   Role step_double(std::string_view text, std::size_t index, std::size_t& length);
   void pop_backquote();
 

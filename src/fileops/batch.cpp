@@ -3,6 +3,7 @@
 #include "fileops/batch.h"
 
 #include <array>
+#include <chrono>
 #include <optional>
 
 #include "filelist/read_directory.h"
@@ -97,10 +98,15 @@ class BatchWindows {
   bool finished_ = false;
 };
 
+// The counter and command text of the entry: every entry when the user confirms each, else at most
+// about 30 times a second (a run over many files would otherwise spend its time drawing).
 void show_counter(BatchRun& run) {
-  if (run.status == nullptr) {
+  static std::chrono::steady_clock::time_point next_draw{};
+  auto now = std::chrono::steady_clock::now();
+  if (run.status == nullptr || (!run.confirm && run.counter > 1 && now < next_draw)) {
     return;
   }
+  next_draw = now + std::chrono::milliseconds(33);
   winlib::win_select(run.status);
   winlib::win_printf(1, 1, "%d/%d : ", run.counter, run.total);
   if (run.operation->text != nullptr) {
@@ -137,7 +143,7 @@ void walk_selected(BatchRun& run, BatchWindows& windows, const EntryRedraw& redr
     StepEnd end = run.operation->step(run);
     if (end == StepEnd::next) {
       (void)filelist::refresh_entry(*node, run.list);
-      if (redraw) {
+      if (redraw && !run.output_window) {  // the output window covers the list
         redraw(run.list, node);
       }
       node = following;

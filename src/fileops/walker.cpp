@@ -2,6 +2,7 @@
 // above the Beginner level, Esc between entries, and the size, command and copy actions.
 #include "fileops/walker.h"
 
+#include "exec/command_runner.h"
 #include "fileops/cancel_check.h"
 #include "fileops/copy_internal.h"
 #include "fileops/path_text.h"
@@ -22,7 +23,11 @@ SpecialTexts special_texts;
 
 namespace {
 
-RecursiveRunner recursive_runner = nullptr;
+void run_in_window(const std::string& line) {
+  (void)exec::run_command(line, exec::SaveScreen::no, exec::Wait::no);
+}
+
+RecursiveRunner recursive_runner = run_in_window;
 
 class TreeWalker : public platform::WalkVisitor {
  public:
@@ -86,7 +91,7 @@ class TreeWalker : public platform::WalkVisitor {
         break;
       }
       case WALK_COMMAND:
-        walk_state.command_line = walk_state.command + " " + shell_quoted(std::string(entry.host_path));
+        walk_state.command_line = walk_state.command + " " + exec::quoted_name(entry.os2_path());
         winlib::win_printf_here("\n%s", winlib::shown_name(walk_state.command_line).c_str());
         if (recursive_runner != nullptr) {
           recursive_runner(walk_state.command_line);
@@ -125,15 +130,7 @@ std::string split_walk_path(const std::string& path) {
 }  // namespace
 
 void set_recursive_runner(RecursiveRunner runner) {
-  recursive_runner = runner;
-}
-
-std::string shell_quoted(const std::string& host_path) {
-  std::string quoted = "'";
-  for (char c : host_path) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
+  recursive_runner = runner != nullptr ? runner : run_in_window;
 }
 
 int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
@@ -145,7 +142,9 @@ int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
   bool fold = !platform::drive_keeps_case(drive != 0 ? drive : platform::current_drive_letter());
   TreeWalker walker(mode, counter, directory, fold);
   platform::WalkOptions options;
-  options.order = platform::WalkOrder::files_first_by_name;
+  // The size needs no order; the commands and copies run in name order, the same on every host.
+  options.order =
+      mode == WALK_SIZE ? platform::WalkOrder::files_first : platform::WalkOrder::files_first_by_name;
   platform::WalkEnd end = platform::WalkEnd::completed;
   (void)platform::walk_directory(start, walker, options, end);
   return 0;

@@ -39,8 +39,8 @@ std::int64_t dir_size(std::string path, int show);
 // Runs `command` on every matching file below the folder part of `path`, in the list window.
 int recursive_command(std::string path, const std::string& command);
 
-// Runs one line of the recursive command in the current window, without saving the screen and
-// without waiting. The program installs the command runner here; until then nothing runs.
+// Runs one line of the recursive command; the command runner's run in the current window (without
+// saving the screen, without waiting) unless a test puts another here (null brings it back).
 using RecursiveRunner = void (*)(const std::string& line);
 void set_recursive_runner(RecursiveRunner runner);
 
@@ -56,8 +56,5 @@ extern SpecialTexts special_texts;
 // The form " Recursive Commands " (Mask, Command); Enter runs recursive_command with the mask
 // (lower case on a case-folding drive) and the command. Returns the key that ended the form.
 int recursive_commands_form();
-
-// A host path quoted for the shell as one word.
-[[nodiscard]] std::string shell_quoted(const std::string& host_path);
 
 }  // namespace fileops

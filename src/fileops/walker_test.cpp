@@ -1,5 +1,6 @@
 #include "fileops/walker.h"
 
+#include "exec/command_runner.h"
 #include "fileops/copy.h"
 #include "fileops/fileops_test_fixture.h"
 
@@ -46,8 +47,8 @@ TEST_F(Walker, FilesOfAFolderComeBeforeItsSubfolders) {
   (void)recursive_command("C:\\T\\*.*", "wc");
   set_recursive_runner(nullptr);
   ASSERT_EQ(lines.size(), 3U);
-  EXPECT_EQ(lines[2], "wc " + shell_quoted(host("T/Z/deep")));
-  EXPECT_EQ(shell_quoted("/a/it's $(x)"), "'/a/it'\\''s $(x)'");
+  EXPECT_EQ(lines[2], "wc " + exec::quoted_name("C:\\T\\Z\\deep"));
+  EXPECT_NE(lines[2].find(host("T/Z/deep")), std::string::npos) << "the host path goes into the line";
 }
 
 TEST_F(Walker, CopyTreeRebuildsTheSourceFolderBelowTheRoot) {

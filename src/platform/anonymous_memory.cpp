@@ -43,7 +43,7 @@ bool populate(char* begin, std::size_t length) {
   return true;
 }
 
-// Maps `length` bytes (a multiple of the unit) aligned to `unit`: more is mapped and the ends are cut.
+// Maps `length` bytes (whole pages) aligned to `unit`: more is mapped and the ends are cut.
 char* map_aligned(std::size_t length, std::size_t unit) {
   const std::size_t extra = unit > page_size() ? unit : 0;
   void* raw = ::mmap(nullptr, length + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -86,7 +86,8 @@ bool AnonymousMemory::allocate(std::size_t size) {
   if (size > SIZE_MAX - 2 * unit) {
     return false;
   }
-  const std::size_t length = round_up(size == 0 ? 1 : size, unit);
+  // Aligned for huge pages, but only whole small pages long: the tail takes small pages.
+  const std::size_t length = round_up(size == 0 ? 1 : size, page_size());
   char* block = map_aligned(length, unit);
   if (block == nullptr) {
     return false;

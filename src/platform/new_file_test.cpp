@@ -99,7 +99,7 @@ TEST(NewFile, CancelledAppendStopsAtAPiece) {
 
 TEST(NewFile, FullDiskIsReportedAndLeavesNoFile) {
   testing::TestFolder folder;
-  fs::create_directories(folder.host("small"));
+  std::filesystem::create_directories(folder.host("small"));
   testing::SmallDisk disk(folder.host("small"), 64);
   if (!disk.mounted()) {
     GTEST_SKIP() << disk.reason();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "setup/setting_lines.h"
 #include "setup/setup_names.h"
 #include "winlib/shared_file.h"
 
@@ -40,27 +41,6 @@ bool extensions_match(std::string_view entry, std::string_view file) {
       return true;
     }
   }
-  return true;
-}
-
-// Reads one line of at most `limit` bytes (its CR and LF not counted) into `line`; `too_long` tells
-// that the line had more (the rest is read past). False at the end of the file.
-bool read_line(std::FILE* file, std::size_t limit, std::string& line, bool& too_long) {
-  line.clear();
-  too_long = false;
-  int c = std::fgetc(file);
-  if (c == EOF) {
-    return false;
-  }
-  for (; c != EOF && c != '\n'; c = std::fgetc(file)) {
-    if (line.size() <= limit) {
-      line += static_cast<char>(c);
-    }
-  }
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  too_long = line.size() > limit;
   return true;
 }
 
@@ -128,10 +108,11 @@ int find_preference_in(std::string_view path, std::string_view name, std::string
     return -1;
   }
   std::string line;
-  bool too_long = false;
   PreferenceEntry entry;
-  while (read_line(file.get(), PREFERENCE_LINE_LIMIT, line, too_long)) {
-    if (!too_long && parse_preference_line(line, entry) && extensions_match(entry.extension, extension)) {
+  // A line over the limit or with a zero byte is skipped whole: a command is never taken cut short.
+  SettingLines lines(file.get(), static_cast<int>(PREFERENCE_LINE_LIMIT));
+  while (lines.next(line)) {
+    if (parse_preference_line(line, entry) && extensions_match(entry.extension, extension)) {
       command = entry.command;
       return 1;
     }

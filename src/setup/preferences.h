@@ -7,7 +7,7 @@
 
 namespace setup {
 
-// The longest line the reader takes, in bytes; a longer line is skipped whole.
+// The longest line the reader takes, in characters; a longer line is skipped whole.
 inline constexpr std::size_t PREFERENCE_LINE_LIMIT = 199;
 
 // The preferences file of a setup file: `setup_path` with everything after the last "." of its file
@@ -31,7 +31,7 @@ struct PreferenceEntry {
 // Looks the name's extension up in the preferences file at `path`: 1 and the command when an entry
 // matches (the first one, comparing at most three characters, case-blind), 0 when none does, -1 when
 // the name has no extension or the file cannot be opened. A CR before the line end is dropped; a line
-// longer than PREFERENCE_LINE_LIMIT is skipped whole.
+// longer than PREFERENCE_LINE_LIMIT or holding a zero byte is skipped whole.
 int find_preference_in(std::string_view path, std::string_view name, std::string& command);
 
 // The same with the preferences file beside the loaded setup file.

@@ -90,6 +90,8 @@ TEST_F(PreferenceLookup, MatchesThreeCharactersCaseBlind) {
 
 TEST_F(PreferenceLookup, LongLinesAreSkippedWholeAndEveryEntryIsRead) {
   std::string text = "TXT " + std::string(300, 'x') + " TXT wrong\n";
+  text += "TXT " + std::string(195, 'y') + "\r cut here\n";  // a CR at the limit does not end the line
+  text += std::string("TXT zero\0 byte\n", 15);
   for (int i = 0; i < 60; ++i) {
     text += "E" + std::to_string(10 + i) + " cmd" + std::to_string(i) + "\n";
   }

@@ -141,6 +141,12 @@ platform::KeyCode TreeBrowser::read_key(bool first) {
 }
 
 void TreeBrowser::finish() {
+  if (mode_ == TREE_CHOOSE && !start_dir_.empty()) {
+    // Choosing leaves the drive and directory as they were when the window opened, whatever key
+    // ended it (Ctrl-letters select other drives on the way).
+    (void)platform::select_drive(start_dir_[0]);
+    (void)platform::change_directory(start_dir_);
+  }
   if (mode_ == TREE_FOCUS) {
     std::string path = cursor_path();
     result_ = path;

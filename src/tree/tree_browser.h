@@ -88,10 +88,6 @@ class TreeBrowser {
   platform::KeyCode out_key_ = platform::KC_NONE;
 };
 
-// A text for a box in which a name is data: "^" is doubled so it shows instead of marking a hot key,
-// and control characters show as "?" instead of breaking the line.
-[[nodiscard]] std::string box_text(const std::string& text);
-
 // The installed actions of the file operations (never null members).
 [[nodiscard]] int tree_make_one(std::string& path);
 [[nodiscard]] int tree_delete_subdirs(const std::string& path);

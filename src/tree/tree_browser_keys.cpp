@@ -14,6 +14,7 @@
 #include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
+#include "winlib/shown_name.h"
 #include "winlib/window.h"
 
 namespace tree {
@@ -51,6 +52,16 @@ std::string upper_ascii(std::string text) {
     c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   return text;
+}
+
+// The typed pattern as a mask: upper case with "*" appended; a "[" is taken as itself (the set "[[]"),
+// so names holding one can be found ("*" and "?" stay wildcards).
+std::string search_pattern(const std::string& typed) {
+  std::string mask;
+  for (char c : upper_ascii(typed)) {
+    mask += c == '[' ? std::string("[[]") : std::string(1, c);
+  }
+  return mask + "*";
 }
 
 // A name that F2 can make as one directory of the cursor's directory.
@@ -177,14 +188,7 @@ TreeBrowser::Step TreeBrowser::enter() {
     }
     return Step::go_on;
   }
-  result_ = path;
-  // Choosing leaves the drive and directory as they were when the window opened.
-  if (!start_dir_.empty()) {
-    if (start_dir_[0] != path[0]) {
-      (void)platform::select_drive(start_dir_[0]);
-    }
-    (void)platform::change_directory(start_dir_);
-  }
+  result_ = path;  // the end of the loop puts the drive and directory where the mode wants them
   return Step::end;
 }
 
@@ -248,7 +252,7 @@ TreeBrowser::Step TreeBrowser::reread() {
 // Searches the pattern with "*" from `from` to the end, then (with `wrap`) from the root; a hit
 // becomes the cursor. False when nothing matched.
 bool TreeBrowser::search(TreeNode* from, bool wrap) {
-  std::string wanted = upper_ascii(pattern_) + "*";
+  std::string wanted = search_pattern(pattern_);
   TreeNode* hit = from != nullptr ? find_node_by_pattern(from, wanted.c_str()) : nullptr;
   if (hit == nullptr && wrap) {
     hit = find_node_by_pattern(&root_, wanted.c_str());
@@ -303,7 +307,7 @@ TreeBrowser::Step TreeBrowser::remove_below() {
     return Step::go_on;
   }
   std::string path = cursor_path();
-  std::string shown = box_text(path);
+  std::string shown = winlib::shown_name(path);
   if (winlib::ask_yes_no(0, DELETE_BELOW_QUESTION, shown.c_str()) != 'Y' ||
       winlib::ask_yes_no(0, DELETE_ATTENTION, shown.c_str()) != 'Y') {
     return Step::go_on;

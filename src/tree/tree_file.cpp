@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/replace_file.h"
+#include "platform/safe_write.h"
 #include "winlib/message_box.h"
 #include "winlib/shared_file.h"
 
@@ -124,7 +124,8 @@ int read_tree_file(std::string_view file, TreeNode& root) {
 }
 
 int write_tree_file(std::string_view file, const TreeNode& root) {
-  if (platform::write_file_replacing(file, tree_file_bytes(root)) != platform::NO_ERROR) {
+  std::string bytes = tree_file_bytes(root);
+  if (platform::replace_file(file, bytes.data(), bytes.size()) != platform::NO_ERROR) {
     (void)winlib::msg_box(FILE_OPEN_ERROR, std::string(file).c_str());
     return 1;
   }

@@ -121,21 +121,6 @@ int tree_delete_subdirs(const std::string& path) {
   return installed_actions.delete_subdirs(path);
 }
 
-std::string box_text(const std::string& text) {
-  std::string result;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '^') {
-      result += "^^";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      result += '?';
-    } else {
-      result += c;
-    }
-  }
-  return result;
-}
-
 std::optional<std::string> tree_window(std::string_view dir, int mode, int position, winlib::Window** window,
                                        platform::KeyCode& out_key, TreeNode& root, int list_kind) {
   out_key = platform::KC_NONE;

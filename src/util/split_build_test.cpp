@@ -172,7 +172,7 @@ TEST_F(SplitBuild, AnExistingOutputIsRefused) {
 }
 
 TEST_F(SplitBuild, FullDiskLeavesNoCutFile) {
-  fs::create_directories(folder.host("small"));
+  std::filesystem::create_directories(folder.host("small"));
   platform::testing::SmallDisk disk(folder.host("small"), 256);
   if (!disk.mounted()) {
     GTEST_SKIP() << disk.reason();

@@ -192,6 +192,32 @@ TEST_F(FileCommands, DirectorySizeIsReportedAndKept) {
           [&] { EXPECT_NE(h.text(2, 4, 38).find("1234"), std::string::npos) << h.screen(); }}});
 }
 
+TEST_F(FileCommands, ADirectoryIsCopiedWithItsSubdirectoriesButNeverIntoItself) {
+  h.file("C:\\SRC\\A.TXT", "a");
+  h.file("C:\\SRC\\SUB\\B.TXT", "b");
+  h.run({{{'c'}, nullptr},
+         {keys({text_keys("D:\\"), {KC_ENTER}}), [&] { EXPECT_TRUE(shows("Mask : *.*")) << h.screen(); }},
+         {{KC_ENTER}, [&] { EXPECT_TRUE(shows(" Copy with subdirectories ? ")) << h.screen(); }},
+         {{'y'},
+          [&] {
+            EXPECT_EQ(read("D:\\SRC\\A.TXT"), "a");
+            EXPECT_EQ(read("D:\\SRC\\SUB\\B.TXT"), "b");
+          }},
+         {keys({{'c'}, text_keys("C:\\SRC\\IN"), {KC_ENTER}}), nullptr},
+         {{'y'}, [&] { EXPECT_TRUE(shows("Mask : *.*")) << h.screen(); }},
+         {{KC_ENTER, 'y'}, [&] { EXPECT_TRUE(shows("cannot copy a directory into itself")) << h.screen(); }},
+         {{KC_ENTER}, [&] { EXPECT_FALSE(exists("C:\\SRC\\IN\\SRC")); }}});
+}
+
+TEST_F(FileCommands, AllDirectorySizesShowInTheFullView) {
+  h.file("C:\\ONE\\A", std::string(10, 'a'));
+  h.file("C:\\TWO\\SUB\\B", std::string(2000, 'b'));
+  h.run({{{KC_SHIFT_F1 + 1}, [&] {
+            EXPECT_NE(h.text(2, 4, 38).find("10"), std::string::npos) << h.screen();
+            EXPECT_NE(h.text(2, 5, 38).find("2000"), std::string::npos) << h.screen();
+          }}});
+}
+
 TEST_F(FileCommands, SelectedFilesAreCopiedWithTheCounterAndTheProgressWindow) {
   h.file("C:\\ONE.TXT", std::string(100000, '1'));
   h.file("C:\\TWO.TXT", "2");
@@ -280,24 +306,27 @@ TEST_F(FileCommands, DISABLED_HostileNamesAreMovedAndRenamedLiterally) {
   h.file("C:\\IN\\-rf", "r");
   h.file("C:\\IN\\star*", "s");
   h.start_in("C:\\IN");
-  h.run(
-      {{keys({text_keys("s*"), {KC_ENTER}}), nullptr},
-       {keys({{KC_ALT_M}, text_keys("C:\\OUT"), {KC_ENTER}}), nullptr},
-       {{'y'}, nullptr},
-       {{'n'},
-        [&] {
-          EXPECT_EQ(read("C:\\OUT\\$(touch marker)"), "m");
-          EXPECT_EQ(read("C:\\OUT\\-rf"), "r");
-          EXPECT_EQ(read("C:\\OUT\\star*"), "s");
-          EXPECT_FALSE(exists("C:\\IN\\-rf"));
-        }},
-       {keys({text_keys("gC:\\OUT"), {KC_ENTER}}), nullptr},
-       {keys({{'r', KC_END}, std::vector<KeyCode>(15, KC_BACKSPACE), text_keys("a;b `x`"), {KC_ENTER}}), [&] {
-          EXPECT_EQ(read("C:\\OUT\\a;b `x`"), "m");
-          EXPECT_FALSE(exists("C:\\OUT\\$(touch marker)"));
-          EXPECT_FALSE(exists("C:\\OUT\\marker"));
-          EXPECT_FALSE(exists("C:\\IN\\marker"));
-        }}});
+  h.run({{keys({text_keys("s*"), {KC_ENTER}}), nullptr},
+         {keys({{KC_ALT_M}, text_keys("C:\\OUT"), {KC_ENTER}}), nullptr},
+         {{'y'}, nullptr},
+         {{'n'},
+          [&] {
+            EXPECT_EQ(read("C:\\OUT\\$(touch marker)"), "m");
+            EXPECT_EQ(read("C:\\OUT\\-rf"), "r");
+            EXPECT_EQ(read("C:\\OUT\\star*"), "s");
+            EXPECT_FALSE(exists("C:\\IN\\-rf"));
+          }},
+         {keys({text_keys("gC:\\OUT"), {KC_ENTER}}), nullptr},
+         {keys({{KC_DOWN, 'r', KC_END},
+                std::vector<KeyCode>(15, KC_BACKSPACE),
+                text_keys("new `x` $y"),
+                {KC_ENTER}}),
+          [&] {
+            EXPECT_EQ(read("C:\\OUT\\new `x` $y"), "m") << h.screen();
+            EXPECT_FALSE(exists("C:\\OUT\\$(touch marker)"));
+            EXPECT_FALSE(exists("C:\\OUT\\marker"));
+            EXPECT_FALSE(exists("C:\\IN\\marker"));
+          }}});
 }
 
 TEST_F(FileCommands, HostileNameShownInABoxKeepsTheBoxWhole) {

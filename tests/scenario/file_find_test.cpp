@@ -142,5 +142,42 @@ TEST_F(FileFind, TheEditorRunsOnAHitInItsOwnFolder) {
   EXPECT_EQ(text.str(), h.host("C:\\B") + "|-e two.txt\n");
 }
 
+TEST_F(FileFind, AHitInAnotherFolderIsCopiedFromTheGlobalList) {
+  h.file("C:\\A\\one.txt", "1");
+  h.file("C:\\B\\two.txt", "22");
+  h.run({{find_keys("*.txt"), nullptr},
+         {keys({{KC_DOWN, 'c', KC_ALT_D}, text_keys("D:\\"), {KC_ENTER}}),
+          [&] { EXPECT_NE(h.screen().find("New name :"), std::string::npos) << h.screen(); }},
+         {{KC_ENTER}, [&] { EXPECT_EQ(trim(h.text(2, 21, 63)), "C:\\B\\two.txt") << h.screen(); }}});
+  std::ifstream in(h.host("D:\\two.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "22");
+}
+
+TEST_F(FileFind, DeleteAndACopyOfTheSelectedHitsWorkAcrossFolders) {
+  h.file("C:\\A\\one.txt", "1");
+  h.file("C:\\B\\two.txt", "22");
+  h.file("C:\\C\\three.txt", "333");
+  h.folder("D:\\OUT");
+  h.run(
+      {{find_keys("*.txt"), nullptr},
+       {{KC_DOWN, 'd'},
+        [&] { EXPECT_NE(h.screen().find(" Delete ' three.txt ' ? "), std::string::npos) << h.screen(); }},
+       {{'y'},
+        [&] {
+          EXPECT_EQ(h.text(67, 5, 10), "         2") << h.screen();
+          EXPECT_EQ(trim(h.text(2, 21, 63)), "C:\\B\\two.txt");
+        }},
+       {keys({{'s'}, text_keys("*.txt"), {KC_ENTER}}), [&] { EXPECT_EQ(h.text(67, 11, 10), "         2"); }},
+       {keys({{KC_ALT_C, KC_ALT_D}, text_keys("D:\\OUT"), {KC_ENTER}}),
+        [&] { EXPECT_NE(h.screen().find(" With confirmation ? "), std::string::npos) << h.screen(); }},
+       {{'n'}, nullptr}});
+  EXPECT_FALSE(std::filesystem::exists(h.host("C:\\C\\three.txt")));
+  EXPECT_TRUE(std::filesystem::exists(h.host("C:\\A\\one.txt")));
+  EXPECT_TRUE(std::filesystem::exists(h.host("D:\\OUT\\one.txt")));
+  EXPECT_TRUE(std::filesystem::exists(h.host("D:\\OUT\\two.txt")));
+}
+
 }  // namespace
 }  // namespace scenario

@@ -254,6 +254,32 @@ TEST_F(Programs, ExecuteRunsTheFileItselfInTheWindowAndItsColourShowsIt) {
          {{'z'}, [&] { EXPECT_EQ(trim(h.text(2, 5, 12)), "RUN      SH") << h.screen(); }}});
 }
 
+TEST_F(Programs, AltFormsRunOnEverySelectedFile) {
+  h.file("C:\\A.TXT");
+  h.file("C:\\B C.TXT");
+  h.file("C:\\D.DAT");
+  write_setup();
+  h.run({{keys({{'s'}, text_keys("*.TXT"), {KC_ENTER}}), nullptr},
+         {{KC_ALT_E},
+          [&] { EXPECT_NE(h.screen().find(" With confirmation ? "), std::string::npos) << h.screen(); }},
+         {{'n'}, nullptr},
+         {{KC_ALT_V, 'y'},
+          [&] { EXPECT_NE(h.screen().find(" Continue ? "), std::string::npos) << h.screen(); }},
+         {{'y'}, nullptr},
+         {{'n'}, nullptr},  // No to the second file's question ends the run
+         {{KC_ALT_X}, [&] { EXPECT_EQ(trim(h.row(25)), "Command :") << h.screen(); }},
+         {keys({text_keys(recorder_ + " -x % && echo ran-%"), {KC_ENTER, 'n'}}),
+          [&] {
+            EXPECT_NE(h.screen().find("ran-B C.TXT"), std::string::npos) << h.screen();
+            EXPECT_NE(h.screen().find("ran-A.TXT"), std::string::npos);  // the output stays
+            EXPECT_NE(h.screen().find("Press any key !"), std::string::npos);
+          }},
+         {{'z'}, nullptr}});
+  std::vector<std::vector<std::string>> expected = {
+      {"-e", "A.TXT"}, {"-e", "B C.TXT"}, {"-v", "A.TXT"}, {"-x", "A.TXT"}, {"-x", "B C.TXT"}};
+  EXPECT_EQ(calls(), expected);
+}
+
 TEST_F(Programs, FirstStartWritesTheProgramEntries) {
   h.run({{{}, nullptr}});
   setup::SetupBlock written{};

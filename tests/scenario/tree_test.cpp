@@ -210,6 +210,11 @@ TEST_F(Tree, CtrlLetterChangesTheTreesDriveAndTheChoiceTakesItsDrive) {
          {{KC_CTRL_A + ('X' - 'A')},
           [&] { EXPECT_NE(h.screen().find("Drive not ready"), std::string::npos) << h.screen(); }},
          {{KC_ENTER, KC_CTRL_A + ('D' - 'A')}, [&] { EXPECT_EQ(trim(h.row(23)), "D:\\"); }},
+         {{KC_ESC},
+          [&] {  // nothing chosen: the list keeps its drive
+            EXPECT_EQ(trim(h.row(23)), "C:\\*.*") << h.screen();
+          }},
+         {{'t', KC_CTRL_A + ('D' - 'A')}, [&] { EXPECT_EQ(trim(h.row(23)), "D:\\"); }},
          {{KC_DOWN, KC_ENTER}, [&] {
             EXPECT_NE(h.row(3).find("D:\\WORK"), std::string::npos) << h.screen();
             EXPECT_EQ(trim(h.row(23)), "D:\\WORK\\*.*");
@@ -233,6 +238,23 @@ TEST_F(Tree, AFolderMissingFromTheTreeFileOffersAScan) {
           }}});
 }
 
+TEST_F(Tree, ADisketteIsScannedAnewInASingleListAndKeptBesideAList) {
+  std::filesystem::create_directories(h.root() + "/a/ONE");
+  h.extra_drives("A=" + h.root() + "/a");
+  h.start_in("A:\\");
+  h.run(
+      {{{kShiftF3, 't'}, [] {}},
+       {{KC_ESC},
+        [&] { std::filesystem::create_directories(h.root() + "/a/TWO"); }},  // the tree file exists now
+       {{'t'}, [&] { EXPECT_EQ(trim(h.text(2, 6, 20)), "  └─TWO") << h.screen(); }},
+       {{KC_ESC, kShiftF3},
+        [&] {  // beside the list the tree is loaded once
+          EXPECT_EQ(tree_rows(h, 3), (std::vector<std::string>{"──\\", "  ├─ONE", "  └─TWO"})) << h.screen();
+          std::filesystem::create_directories(h.root() + "/a/THREE");
+        }},
+       {{kF3}, [&] { EXPECT_EQ(tree_rows(h, 4)[3], ""); }}});
+}
+
 TEST_F(Tree, DelOnTheRootIsRefused) {
   h.folder("C:\\A\\B");
   h.run({{{kShiftF3, 't'}, [] {}}, {{KC_DEL}, [&] {
@@ -241,6 +263,53 @@ TEST_F(Tree, DelOnTheRootIsRefused) {
                                       EXPECT_EQ(h.screen().find("Delete all directories"), std::string::npos);
                                     }}});
   EXPECT_TRUE(std::filesystem::is_directory(h.host("C:\\A\\B")));
+}
+
+TEST_F(Tree, DelRemovesEverythingBelowTheDirectoryButNeverFollowsALink) {
+  h.folder("C:\\A\\X\\DEEP");
+  h.file("C:\\A\\Y\\y.txt");
+  h.file("C:\\A\\f.txt", "kept");
+  h.file("D:\\KEEP\\k.txt", "outside");
+  std::filesystem::create_directory_symlink(h.host("D:\\KEEP"), h.host("C:\\A\\LINK"));
+  h.run(
+      {{{kShiftF3, 't'}, [] {}},
+       {{KC_DOWN, KC_DEL},
+        [&] { EXPECT_NE(h.screen().find(" Delete all directories below 'C:\\A' ? "), std::string::npos); }},
+       {{'n'}, [&] { EXPECT_TRUE(std::filesystem::exists(h.host("C:\\A\\X"))); }},
+       {{KC_DEL, 'y'},
+        [&] {
+          EXPECT_NE(h.screen().find(" ATTENTION, ALL FILES AND DIRECTORIES BELOW 'C:\\A' WILL BE DELETED !"),
+                    std::string::npos)
+              << h.screen();
+        }},
+       {{'y'}, [&] { EXPECT_NE(h.screen().find("Directories deleted !"), std::string::npos) << h.screen(); }},
+       {{KC_ENTER},
+        [&] {  // scanned again, the cursor on the root
+          EXPECT_EQ(trim(h.row(23)), "C:\\");
+          EXPECT_EQ(trim(h.text(2, 5, 20)), "  └─A") << h.screen();
+          EXPECT_EQ(trim(h.text(2, 6, 20)), "");
+        }}});
+  EXPECT_FALSE(std::filesystem::exists(h.host("C:\\A\\X")));
+  EXPECT_FALSE(std::filesystem::exists(h.host("C:\\A\\Y")));
+  EXPECT_TRUE(std::filesystem::exists(h.host("C:\\A\\f.txt")));
+  EXPECT_TRUE(std::filesystem::exists(h.host("D:\\KEEP\\k.txt")));
+}
+
+TEST_F(Tree, TheDestinationPromptOffersTheTreeAndCopiesIntoTheChosenDirectory) {
+  h.file("C:\\SRC.TXT", "data");
+  h.folder("D:\\TARGET");
+  h.run(
+      {{{kShiftF3, 'c'},
+        [&] { EXPECT_NE(h.row(25).find("Destination :"), std::string::npos) << h.screen(); }},
+       {{KC_ALT_D, KC_ENTER}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\") << h.screen(); }},  // empty: the tree
+       {{KC_CTRL_A + ('D' - 'A')}, [&] { EXPECT_EQ(trim(h.row(23)), "D:\\"); }},
+       {{KC_DOWN, KC_ENTER},
+        [&] { EXPECT_NE(h.screen().find("New name :"), std::string::npos) << h.screen(); }},
+       {{KC_ENTER},
+        [&] {  // the drive and directory stayed where the list is
+          EXPECT_EQ(trim(h.row(23)), "C:\\*.*") << h.screen();
+        }}});
+  EXPECT_EQ(file_text(h.host("D:\\TARGET\\SRC.TXT")), "data");
 }
 
 TEST_F(Tree, ADamagedTreeFileIsUsedUpToItsFirstBadRecordAndF3ScansAgain) {
@@ -309,13 +378,16 @@ TEST_F(Tree, NamesAreShownAsData) {
   h.folder(std::string("C:\\new\nline"));
   h.folder(std::string("C:\\bad\xff"));
   h.folder("C:\\^hot");
+  h.folder("C:\\[set]");
   h.run({{{kShiftF3, 't'},
           [&] {
-            EXPECT_EQ(trim(h.text(2, 5, 20)), "  ├─^hot") << h.screen();
-            EXPECT_EQ(h.text(2, 6, 9), "  ├─bad\u00A0 ") << h.screen();  // the byte 0xFF's glyph
-            EXPECT_TRUE(h.text(2, 7, 20).starts_with("  └─new")) << h.screen();
+            EXPECT_EQ(trim(h.text(2, 5, 20)), "  ├─[set]") << h.screen();
+            EXPECT_EQ(trim(h.text(2, 6, 20)), "  ├─^hot");
+            EXPECT_EQ(h.text(2, 7, 9), "  ├─bad\u00A0 ");  // the byte 0xFF's glyph
+            EXPECT_TRUE(h.text(2, 8, 20).starts_with("  └─new"));
           }},
-         {{'^'}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\^hot"); }}});
+         {{'^'}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\^hot"); }},
+         {{KC_ALT_D, '['}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\[set]"); }}});
 }
 
 TEST_F(Tree, AFolderThatCannotBeReadIsListedWithoutChildren) {
