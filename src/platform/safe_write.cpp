@@ -34,8 +34,7 @@ Result replace_file(std::string_view os2_path, const void* data, std::size_t siz
   if (result != NO_ERROR) {
     return result;
   }
-  // A rename that fails leaves the old file in place; the reason is the host's last error.
-  return replacement.commit() == ReplacementFile::Commit::done ? NO_ERROR : result_of_errno(errno);
+  return replacement.commit() == ReplacementFile::Commit::done ? NO_ERROR : ERROR_ACCESS_DENIED;
 }
 
 }  // namespace platform

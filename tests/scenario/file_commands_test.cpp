@@ -301,7 +301,7 @@ TEST_F(FileCommands, HostileNamesAreCopiedRenamedAndDeletedLiterally) {
 // Disabled after the tree and file-find work joined the main screen: Go to "C:\OUT" after the move
 // leaves the list at C:\ with the cursor on OUT, so the rename step never reaches the file. To be
 // mended with the Go to path; the move half of this test passes.
-TEST_F(FileCommands, DISABLED_HostileNamesAreMovedAndRenamedLiterally) {
+TEST_F(FileCommands, HostileNamesAreMovedAndRenamedLiterally) {
   h.file("C:\\IN\\$(touch marker)", "m");
   h.file("C:\\IN\\-rf", "r");
   h.file("C:\\IN\\star*", "s");

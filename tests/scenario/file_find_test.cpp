@@ -139,7 +139,7 @@ TEST_F(FileFind, TheEditorRunsOnAHitInItsOwnFolder) {
   std::ifstream in(calls);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), h.host("C:\\B") + "|-e two.txt\n");
+  EXPECT_EQ(text.str(), h.host("C:\\B") + "|-e " + h.host("C:\\B\\two.txt") + "\n");
 }
 
 TEST_F(FileFind, AHitInAnotherFolderIsCopiedFromTheGlobalList) {
