@@ -116,27 +116,36 @@ TEST_F(BatchOperations, CompareMarksInBothLists) {
   h.stamp("C:\\L\\newer", 2021, 1, 1, 10, 0);
   h.stamp("C:\\R\\newer", 2020, 1, 1, 10, 0);
   h.start_in("C:\\L");
-  auto select_all = keys({{'s'}, text_keys("*"), {KC_ENTER}});
-  auto compare = keys({{KC_ALT_S, 'c'}});
-  h.run({{keys({{KC_TAB, 'g'}, text_keys("C:\\R"), {KC_ENTER, KC_TAB}, select_all, compare}),
-          [&] { EXPECT_TRUE(h.screen().find("Destination :") != std::string::npos) << h.screen(); }},
+  // Each step waits for the program: a re-read takes what was typed ahead as a possible Esc.
+  h.run({{{KC_TAB}, nullptr},
+         {keys({{'g'}, text_keys("C:\\R"), {KC_ENTER}}), nullptr},
+         {{KC_TAB}, nullptr},
+         {keys({{'s'}, text_keys("*"), {KC_ENTER}}), nullptr},
+         {{KC_ALT_S, 'c'},
+          [&] { EXPECT_TRUE(h.screen().find("Destination : C:\\R") != std::string::npos) << h.screen(); }},
          {{KC_ENTER},  // the other list's directory is offered
           [&] { EXPECT_TRUE(h.screen().find("With confirmation ?") != std::string::npos) << h.screen(); }},
          {{KC_ENTER},  // No is preselected
           [&] {
-            EXPECT_EQ(left_row("onlyleft"), "onlyleft      -") << h.screen();
-            EXPECT_EQ(left_row("older"), "older         O");
-            EXPECT_EQ(left_row("newer"), "newer         N");
-            EXPECT_EQ(left_row("bigger"), "bigger        >");
+            EXPECT_EQ(left_row("onlyleft"), "onlyleft          -") << h.screen();
+            EXPECT_EQ(left_row("older"), "older             O");
+            EXPECT_EQ(left_row("newer"), "newer             N");
+            EXPECT_EQ(left_row("bigger"), "bigger            >");
             EXPECT_EQ(left_row("equal"), "equal");
             EXPECT_TRUE(h.screen().find("SELECT:         4") != std::string::npos) << h.screen();
           }},
-         {keys({{KC_TAB}, select_all, compare, {KC_ENTER, KC_ENTER}}), [&] {
-            EXPECT_EQ(right_row("onlyright"), "onlyright     -") << h.screen();
-            EXPECT_EQ(right_row("older"), "older         N");
-            EXPECT_EQ(right_row("newer"), "newer         O");
-            EXPECT_EQ(right_row("bigger"), "bigger        <");
+         {{KC_TAB}, nullptr},
+         {keys({{'s'}, text_keys("*"), {KC_ENTER}}), nullptr},
+         {{KC_ALT_S, 'c'}, nullptr},
+         {{KC_ENTER}, nullptr},
+         {{KC_ENTER}, [&] {
+            EXPECT_EQ(right_row("onlyright"), "onlyright         -") << h.screen();
+            EXPECT_EQ(right_row("older"), "older             N");
+            EXPECT_EQ(right_row("newer"), "newer             O");
+            EXPECT_EQ(right_row("bigger"), "bigger            <");
             EXPECT_EQ(right_row("equal"), "equal");
+            // the left list keeps its marks
+            EXPECT_EQ(left_row("older"), "older             O");
           }}});
 }
 
@@ -151,15 +160,30 @@ TEST_F(BatchOperations, DifferencesIntoAFileAndToCon) {
   h.file("C:\\A\\text", "one\ntwo\n");
   h.file("C:\\B\\text", "one\nthree\n");
   h.start_in("C:\\A");
-  auto start = keys({{'s'}, text_keys("*"), {KC_ENTER, KC_ALT_S, 'f'}, text_keys("C:\\B"), {KC_ENTER}});
-  h.run({{start, [&] { EXPECT_TRUE(h.screen().find("Output to :") != std::string::npos) << h.screen(); }},
-         {keys({{KC_CTRL_A + 24}, text_keys("C:\\out.txt"), {KC_ENTER, KC_ENTER}}),
-          [&] { EXPECT_EQ(read_bytes(h.host("C:\\out.txt")), "2c2\n< two\n---\n> three\n"); }},
-         {keys({{'s'}, text_keys("*"), {KC_ENTER, KC_ALT_S, 'f', KC_ENTER}}),
-          [&] { EXPECT_TRUE(h.screen().find("Output to :") != std::string::npos) << h.screen(); }},
-         {keys({{KC_CTRL_A + 24}, text_keys("con"), {KC_ENTER, KC_ENTER}}), [&] {
+  auto select_all = keys({{'s'}, text_keys("*"), {KC_ENTER}});
+  h.run({{select_all, nullptr},
+         {keys({{KC_ALT_S, 'f'}, text_keys("C:\\B"), {KC_ENTER}}),
+          [&] { EXPECT_TRUE(h.screen().find("Output to : CON") != std::string::npos) << h.screen(); }},
+         {keys({{KC_CTRL_A + 4}, text_keys("C:\\out.txt"), {KC_ENTER, KC_ENTER}}),
+          [&] {
+            EXPECT_EQ(read_bytes(h.host("C:\\out.txt")), "2c2\n< two\n---\n> three\n");
+            EXPECT_EQ(h.screen().find("Press any key !"), std::string::npos) << h.screen();
+          }},
+         {select_all, nullptr},
+         {keys({{KC_ALT_S, 'f'}, text_keys("C:\\B"), {KC_ENTER}}), nullptr},
+         {keys({{KC_CTRL_A + 4}, text_keys("con"), {KC_ENTER, KC_ENTER}}),
+          [&] {
             EXPECT_TRUE(h.screen().find("> three") != std::string::npos) << h.screen();
             EXPECT_TRUE(h.screen().find("Press any key !") != std::string::npos);
+          }},
+         {{KC_ENTER}, [&] { EXPECT_EQ(h.screen().find("> three"), std::string::npos) << h.screen(); }},
+         // NUL: no output anywhere, no window, no key to wait for
+         {select_all, nullptr},
+         {keys({{KC_ALT_S, 'f'}, text_keys("C:\\B"), {KC_ENTER}}), nullptr},
+         {keys({{KC_CTRL_A + 4}, text_keys("NUL"), {KC_ENTER, KC_ENTER}}), [&] {
+            EXPECT_EQ(h.screen().find("Press any key !"), std::string::npos) << h.screen();
+            EXPECT_EQ(h.screen().find("> three"), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(h.host("C:\\A\\NUL")));
           }}});
 }
 
@@ -179,7 +203,8 @@ TEST_F(BatchOperations, TextSearchOverTheSelection) {
          {{'n'}, [&] { EXPECT_TRUE(h.screen().find("alpha needle") != std::string::npos) << h.screen(); }},
          {{'x'}, [&] { EXPECT_TRUE(h.screen().find("gamma NEEDLE") != std::string::npos) << h.screen(); }},
          {{'s'}, [&] {  // d.txt is searched without a window; b.txt lost its selection
-            EXPECT_TRUE(h.screen().find("SELECT:         3") != std::string::npos) << h.screen();
+            EXPECT_EQ(h.text(67, 11, 10), "         3") << h.screen();
+            EXPECT_EQ(h.text(67, 14, 10), "        39");  // a, c and d, 13 bytes each
             EXPECT_EQ(h.screen().find("delta needle"), std::string::npos);
           }}});
 }
