@@ -248,5 +248,32 @@ TEST_F(BatchOperations, HostileNamesAreOneArgumentEach) {
   EXPECT_FALSE(fs::exists(h.host("C:\\marker")));
 }
 
+// From a global list of hits in several folders, the other side's file is the entry's name in the
+// other directory, not its full path appended there.
+TEST_F(BatchOperations, GlobalListComparesByName) {
+  set(block_.file_differences, recorder_);
+  block_.display_mode = setup::DISPLAY_SINGLE;
+  write_setup();
+  h.file("C:\\A\\one.txt", "1");
+  h.file("C:\\B\\two.txt", "2");
+  h.folder("D:\\O");
+  h.file("D:\\O\\one.txt", "1");
+  auto select_all = keys({{'s'}, text_keys("*.txt"), {KC_ENTER}});
+  h.run({{keys({{KC_ALT_F, 'f'}, text_keys("*.txt"), {KC_ENTER}}), nullptr},
+         {select_all, nullptr},
+         {keys({{KC_ALT_S, 'f'}, text_keys("D:\\O"), {KC_ENTER}}), nullptr},
+         {keys({{KC_CTRL_A + 4}, text_keys("NUL"), {KC_ENTER, KC_ENTER}}), nullptr},
+         {select_all, nullptr},
+         {keys({{KC_ALT_S, 'c'}, text_keys("D:\\O"), {KC_ENTER, KC_ENTER}}), [&] {
+            EXPECT_EQ(h.text(67, 11, 10), "         1") << h.screen();  // two.txt is missing there
+            EXPECT_NE(h.row(5).find("...A  --- "), std::string::npos) << h.screen();  // the full view's tag
+            EXPECT_EQ(h.row(4).find("---"), std::string::npos);
+          }}});
+  std::vector<std::vector<std::string>> got = calls();
+  ASSERT_EQ(got.size(), 2U);
+  EXPECT_EQ(got[0], (std::vector<std::string>{h.host("C:\\A\\one.txt"), h.host("D:\\O\\one.txt")}));
+  EXPECT_EQ(got[1], (std::vector<std::string>{h.host("C:\\B\\two.txt"), h.host("D:\\O\\two.txt")}));
+}
+
 }  // namespace
 }  // namespace scenario
