@@ -135,7 +135,7 @@ StepEnd builtin_edit_step(BatchRun& run) {
 
 constexpr BatchOperation OPERATIONS[] = {
     {fileops::OP_SEARCH, nullptr, true, false, prepare_search, search_step},
-    {fileops::OP_COMPARE, nullptr, false, false, prepare_compare, compare_step},
+    {fileops::OP_COMPARE, "", false, false, prepare_compare, compare_step},
     {fileops::OP_DIFFERENCES, nullptr, false, false, prepare_differences, differences_step},
     {fileops::OP_BUILTIN_EDIT, "Edit ", true, false, nullptr, builtin_edit_step},
 };
