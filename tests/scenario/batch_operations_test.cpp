@@ -275,5 +275,30 @@ TEST_F(BatchOperations, GlobalListComparesByName) {
   EXPECT_EQ(got[1], (std::vector<std::string>{h.host("C:\\B\\two.txt"), h.host("D:\\O\\two.txt")}));
 }
 
+// Command Recursive from the Special menu: every file below the folder that matches the mask gets the
+// command with its path as one argument; a hostile name runs nothing.
+TEST_F(BatchOperations, CommandRecursiveOnHostileNames) {
+  block_.display_mode = setup::DISPLAY_SINGLE;
+  write_setup();
+  h.file("C:\\H\\$(touch marker)", "x");
+  h.file("C:\\H\\sub\\a;b", "x");
+  h.file("C:\\H\\sub\\skip.log", "x");
+  h.run({{{KC_ALT_S, 'r'},
+          [&] { EXPECT_NE(h.screen().find("Recursive Commands"), std::string::npos) << h.screen(); }},
+         {keys({text_keys("C:\\H\\*b*"), {KC_TAB}, text_keys(recorder_ + " -r"), {KC_ENTER}}), nullptr}});
+  std::vector<std::vector<std::string>> got = calls();
+  std::sort(got.begin(), got.end());
+  ASSERT_EQ(got.size(), 1U);
+  EXPECT_EQ(got[0], (std::vector<std::string>{"-r", h.host("C:\\H\\sub\\a;b")}));
+  h.run({{{KC_ALT_S, 'r'}, nullptr}, {keys({{KC_CTRL_A + 4}, text_keys("C:\\H\\*"), {KC_ENTER}}), nullptr}});
+  got = calls();
+  std::sort(got.begin(), got.end());
+  ASSERT_EQ(got.size(), 4U);
+  std::vector<std::string> hostile{"-r", h.host("C:\\H\\$(touch marker)")};
+  EXPECT_NE(std::find(got.begin(), got.end(), hostile), got.end());
+  EXPECT_FALSE(fs::exists(h.host("C:\\H\\marker")));
+  EXPECT_FALSE(fs::exists(h.host("C:\\marker")));
+}
+
 }  // namespace
 }  // namespace scenario
