@@ -73,7 +73,8 @@ struct BatchOperation {
 // Adds or replaces the operation of `operation.code` (other modules register theirs at start-up).
 void set_batch_operation(const BatchOperation& operation);
 
-// Shows `run.entry` again after its step (the program draws it in its list); may stay empty.
+// Shows `run.entry` again after its step (the program draws it in its list); may stay empty. It is
+// not called while an output window covers the list.
 using EntryRedraw = std::function<void(filelist::FileList& list, filelist::ListEntry* entry)>;
 
 // Applies the operation `code` to every selected entry of `list` (as many as were selected at the
