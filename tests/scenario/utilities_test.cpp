@@ -116,20 +116,35 @@ TEST_F(Utilities, RecursiveSearchWithoutShowingMatches) {
   h.file("C:\\A\\three.txt", "nothing\n");
   h.file("C:\\A\\four.log", "needle, but not a .txt\n");
   constexpr KeyCode kShiftF3 = KC_SHIFT_F1 + 2;
-  h.run({{keys({{kShiftF3, KC_ALT_S, 't'}}),
-          [&] {
-            EXPECT_TRUE(screen_has(h, "Define Textsearch")) << h.screen();
-            EXPECT_TRUE(screen_has(h, "Directory  :"));
-            EXPECT_TRUE(screen_has(h, "Show match ?"));
-          }},
-         {keys({text_keys("needle"), {KC_TAB}, text_keys("C:\\A\\*.txt"), {KC_TAB, KC_TAB, KC_SPACE, KC_ENTER}}),
-          [&] {
-            EXPECT_EQ(h.text(2, 4, 12), "one      txt") << h.screen();
-            EXPECT_EQ(h.text(2, 5, 12), "two      txt");
-            EXPECT_EQ(trim(h.text(2, 6, 12)), "");
-            EXPECT_FALSE(screen_has(h, "Continue with any key"));
-          }}});
+  h.run(
+      {{keys({{kShiftF3, KC_ALT_S, 't'}}),
+        [&] {
+          EXPECT_TRUE(screen_has(h, "Define Textsearch")) << h.screen();
+          EXPECT_TRUE(screen_has(h, "Directory  :"));
+          EXPECT_TRUE(screen_has(h, "Show match ?"));
+        }},
+       {keys(
+            {text_keys("needle"), {KC_TAB}, text_keys("C:\\A\\*.txt"), {KC_TAB, KC_TAB, KC_SPACE, KC_ENTER}}),
+        [&] {
+          EXPECT_EQ(h.text(2, 4, 12), "one      txt") << h.screen();
+          EXPECT_EQ(h.text(2, 5, 12), "two      txt");
+          EXPECT_EQ(trim(h.text(2, 6, 12)), "");
+          EXPECT_FALSE(screen_has(h, "Continue with any key"));
+        }}});
   EXPECT_EQ(util::show_flag, 0);
+}
+
+// I on a hit of the global list searches that file in its own folder, not a file of that name in the
+// current one.
+TEST_F(Utilities, TextSearchOnAGlobalListHit) {
+  h.file("C:\\B\\two.txt", "a needle in B\n");
+  h.file("C:\\two.txt", "no match here\n");
+  constexpr KeyCode kShiftF3 = KC_SHIFT_F1 + 2;
+  h.run({{keys({{kShiftF3, KC_ALT_F, 'f'}, text_keys("C:\\B\\*.txt"), {KC_ENTER}}), nullptr},
+         {keys({{'i'}, text_keys("needle"), {KC_ENTER}}), [&] {
+            EXPECT_TRUE(screen_has(h, "a needle in B")) << h.screen();
+            EXPECT_TRUE(screen_has(h, "C:\\B\\two.txt"));
+          }}});
 }
 
 }  // namespace
