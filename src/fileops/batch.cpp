@@ -183,8 +183,12 @@ void show_step_text(BatchRun& run, const std::string& text, const std::string& p
   winlib::Window* caller = winlib::current_window;
   winlib::win_select(run.status);
   int width = run.status->width - 15;
-  winlib::win_print(12, 1, text, width, winlib::PRINT_PAD);
-  winlib::win_print(24, 1, winlib::shown_name(path), width - 12, winlib::PRINT_PAD);
+  if (path.empty()) {  // a whole command text from column 12
+    winlib::win_print(12, 1, winlib::shown_name(text), width, winlib::PRINT_PAD);
+  } else {
+    winlib::win_print(12, 1, text, width, winlib::PRINT_PAD);
+    winlib::win_print(24, 1, winlib::shown_name(path), width - 12, winlib::PRINT_PAD);
+  }
   if (caller != nullptr && caller->is_open != 0) {
     winlib::win_select(caller);
   }

@@ -84,7 +84,8 @@ int run_on_selected(filelist::ListEntry*& current, int code, filelist::FileList&
                     const EntryRedraw& redraw = {});
 
 // The status window's text field: "Delete " at column 12 and the path at column 24 (the delete step
-// and the search show theirs this way).
+// and the search show theirs this way); with an empty path, `text` is a whole command text from
+// column 12.
 void show_step_text(BatchRun& run, const std::string& text, const std::string& path);
 
 // " Continue ? " when confirmation is on: true to carry out the step. No ends the run at this entry;

@@ -164,7 +164,13 @@ TEST_F(BatchOperations, DifferencesIntoAFileAndToCon) {
   h.run({{select_all, nullptr},
          {keys({{KC_ALT_S, 'f'}, text_keys("C:\\B"), {KC_ENTER}}),
           [&] { EXPECT_TRUE(h.screen().find("Output to : CON") != std::string::npos) << h.screen(); }},
-         {keys({{KC_CTRL_A + 4}, text_keys("C:\\out.txt"), {KC_ENTER, KC_ENTER}}),
+         {keys({{KC_CTRL_A + 4}, text_keys("C:\\out.txt"), {KC_ENTER, 'y'}}),
+          [&] {  // with confirmation: the whole command line in the status window, then " Continue ? "
+            EXPECT_EQ(trim(h.text(2, 24, 77)), "1/1 :      diff text C:\\B\\text >>C:\\out.txt")
+                << h.screen();
+            EXPECT_TRUE(h.screen().find(" Continue ? ") != std::string::npos);
+          }},
+         {{KC_ENTER},
           [&] {
             EXPECT_EQ(read_bytes(h.host("C:\\out.txt")), "2c2\n< two\n---\n> three\n");
             EXPECT_EQ(h.screen().find("Press any key !"), std::string::npos) << h.screen();
