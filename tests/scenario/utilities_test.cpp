@@ -147,5 +147,21 @@ TEST_F(Utilities, TextSearchOnAGlobalListHit) {
           }}});
 }
 
+// E in the match window opens the file in the built-in editor, which finds the text from the top.
+TEST_F(Utilities, EditFromTheMatchWindowOpensTheEditorAtTheMatch) {
+  std::string text;
+  for (int line = 1; line <= 40; ++line) {
+    text += line == 30 ? "here is the needle\n" : "line " + std::to_string(line) + "\n";
+  }
+  h.file("C:\\long.txt", text);
+  h.run({{keys({{'i'}, text_keys("needle"), {KC_ENTER}}), nullptr},
+         {{'e'}, [&] {
+            EXPECT_TRUE(screen_has(h, "here is the needle")) << h.screen();
+            EXPECT_TRUE(screen_has(h, "C:\\long.txt")) << h.screen();
+            EXPECT_TRUE(screen_has(h, "Line 30 "));  // the editor's status line: on the match
+            EXPECT_FALSE(screen_has(h, "Continue with any key"));
+          }}});
+}
+
 }  // namespace
 }  // namespace scenario
