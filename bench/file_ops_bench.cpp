@@ -38,6 +38,9 @@ class Work {
     tree_files_ = setting("MV2_BENCH_TREE_FILES", 50000);
     make_big_file();
     make_tree();
+    // The new data reaches the disk before any timing, so the first benchmark does not pay for
+    // writing it back.
+    shell("sync");
   }
 
   [[nodiscard]] std::string host(const std::string& relative) const {
@@ -49,11 +52,12 @@ class Work {
   void remove(const std::string& relative) const {
     std::error_code ignored;
     fs::remove_all(host(relative), ignored);
+    shell("sync");  // each timed run starts with nothing left to write back
   }
   // A fresh copy of the tree at `relative`, made with cp -r outside the timing.
   void fresh_tree(const std::string& relative) const {
     remove(relative);
-    shell("cp -r '" + host("src") + "' '" + host(relative) + "'");
+    shell("cp -r '" + host("src") + "' '" + host(relative) + "' && sync");
   }
   static void shell(const std::string& line) {
     if (std::system(line.c_str()) != 0) {

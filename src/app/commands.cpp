@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "app/program_commands.h"
 #include "app/run_state.h"
+#include "app/special_commands.h"
 #include "app/tree_commands.h"
 #include "app/tree_panel.h"
 #include "app/util_commands.h"
@@ -303,9 +304,6 @@ void about(RunState& /*run*/, KeyCode /*key*/) {
 void tree_key(RunState& run, KeyCode /*key*/) {
   tree_command(run);
 }
-void file_find(RunState& run, KeyCode /*key*/) {
-  file_find_command(run);
-}
 
 void setup_display_mode(RunState& run, KeyCode /*key*/) {
   display_mode = setup::setup_block.display_mode;
@@ -343,13 +341,18 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {F4, nest, NO_TOPIC},
     {'T', tree_key, 2},
     {'t', tree_key, 2},
-    {CMD_FILE_FIND, file_find, NO_TOPIC},
+    {CMD_FILE_FIND, special_menu_command, NO_TOPIC},
     {CMD_ABOUT, about, NO_TOPIC},
     {CMD_DISPLAY_MODE, setup_display_mode, NO_TOPIC},
     {'I', text_search_command, 64},
     {'i', text_search_command, 64},
     {CMD_SPLIT, split_command, 0},
     {CMD_BUILD, build_command, 0},
+    {platform::KC_ALT_I, text_search_selected, 64},
+    {CMD_COMPARE, special_menu_command, NO_TOPIC},
+    {CMD_DIFFERENCES, special_menu_command, NO_TOPIC},
+    {CMD_SEARCH_TREE, special_menu_command, NO_TOPIC},
+    {CMD_COMMAND_TREE, special_menu_command, NO_TOPIC},
 };
 
 }  // namespace

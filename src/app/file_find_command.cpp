@@ -9,6 +9,7 @@
 #include "filelist/read_directory.h"
 #include "fileops/delete.h"
 #include "fileops/make_dir.h"
+#include "fileops/walker.h"
 #include "platform/drives.h"
 #include "platform/fs_info.h"
 #include "tree/file_find.h"
@@ -26,7 +27,8 @@ constexpr int SEARCH_OFFSET = 10;  // columns right and rows below the current w
 constexpr int SEARCH_WIDTH = 35;
 constexpr int SEARCH_LENGTH = 15;
 
-std::string search_text;  // the last text typed at "Search :"
+// The text typed at "Search :" is the special commands' shared input text.
+std::string& search_text = fileops::special_texts.input;
 
 std::string trimmed(const std::string& text) {
   std::size_t start = text.find_first_not_of(' ');
@@ -53,25 +55,6 @@ class KeptDirectory {
   std::string dir_;
 };
 
-// Splits the typed text at its last "\": the start directory (the current drive's root without one)
-// and the pattern ("*.*" when empty, lower case on a drive that folds case).
-bool split_search(const std::string& text, std::string& start, std::string& pattern) {
-  std::size_t slash = text.rfind('\\');
-  std::string folder = slash == std::string::npos ? "\\" : text.substr(0, slash + 1);
-  pattern = trimmed(slash == std::string::npos ? text : text.substr(slash + 1));
-  if (platform::full_path(folder, start) != platform::NO_ERROR) {
-    return false;
-  }
-  if (pattern.empty()) {
-    pattern = "*.*";
-  } else if (!platform::drive_keeps_case(start[0])) {
-    for (char& c : pattern) {
-      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-  }
-  return true;
-}
-
 // F2 in the tree makes one directory as the file operations make it.
 int make_directory_in_tree(std::string& path) {
   return fileops::make_one(path);
@@ -96,7 +79,39 @@ void install_tree_services(std::string_view setup_path) {
   set_directory_chooser(choose_destination);
 }
 
-void file_find_command(RunState& run) {
+void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test) {
+  KeptDirectory kept;
+  if (start.empty() || platform::select_drive(start[0]) != platform::NO_ERROR) {
+    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
+    return;
+  }
+  tree::FileFind find;
+  find.search(start, pattern, test);
+  if (find.hits() == 0) {
+    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
+  } else {
+    run_global_list(find.take_list());
+  }
+}
+
+bool split_search_input(const std::string& input, std::string& start, std::string& pattern) {
+  std::size_t slash = input.rfind('\\');
+  std::string folder = slash == std::string::npos ? "\\" : input.substr(0, slash + 1);
+  pattern = trimmed(slash == std::string::npos ? input : input.substr(slash + 1));
+  if (platform::full_path(folder, start) != platform::NO_ERROR) {
+    return false;
+  }
+  if (pattern.empty()) {
+    pattern = "*.*";
+  } else if (!platform::drive_keeps_case(start[0])) {
+    for (char& c : pattern) {
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return true;
+}
+
+void file_find_prompt() {
   winlib::Window* window = winlib::current_window;
   int col = SEARCH_OFFSET + 1 + (window != nullptr ? window->x : 0);
   int row = SEARCH_OFFSET + 1 + (window != nullptr ? window->y : 0);
@@ -106,20 +121,11 @@ void file_find_command(RunState& run) {
   }
   std::string start;
   std::string pattern;
-  KeptDirectory kept;
-  if (!split_search(search_text, start, pattern) || platform::select_drive(start[0]) != platform::NO_ERROR) {
+  if (!split_search_input(search_text, start, pattern)) {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
     return;
   }
-  tree::FileFind find;
-  find.search(start, pattern, nullptr);
-  if (find.hits() == 0) {
-    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
-  } else {
-    run_global_list(find.take_list());
-  }
-  run.level = LEVEL_REREAD;
-  run.other_refresh = 2;
+  find_into_global_list(start, pattern, nullptr);
 }
 
 }  // namespace app

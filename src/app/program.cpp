@@ -11,6 +11,7 @@
 #include "app/setup_location.h"
 #include "app/status_thread.h"
 #include "app/tree_commands.h"
+#include "app/util_commands.h"
 #include "app/window_services.h"
 #include "exec/command_history.h"
 #include "platform/drives.h"
@@ -170,6 +171,7 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   install_window_services();
   install_file_commands();
   install_setup_commands();
+  install_utility_commands();
   winlib::scr_init();
   winlib::cursor_shape(2);
   find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));

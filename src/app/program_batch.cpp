@@ -1,16 +1,15 @@
 // The operations on selected files that run programs: view (5) and edit (6) with the configured
-// programs, and a typed command (7), added to the batch engine.
+// programs, and a typed command (7).
 #include "app/program_batch.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "app/program_commands.h"
 #include "exec/command_runner.h"
 #include "fileops/batch.h"
 #include "setup/setup_block.h"
-#include "winlib/shown_name.h"
-#include "winlib/window.h"
 
 namespace app {
 namespace {
@@ -18,19 +17,6 @@ namespace {
 using exec::Append;
 using exec::RunMode;
 using exec::Wait;
-
-// The command text in the status window, from column 12.
-void show_command_text(fileops::BatchRun& run, const std::string& text) {
-  if (run.status == nullptr) {
-    return;
-  }
-  winlib::Window* caller = winlib::current_window;
-  winlib::win_select(run.status);
-  winlib::win_print(12, 1, winlib::shown_name(text), run.status->width - 15, winlib::PRINT_PAD);
-  if (caller != nullptr && caller->is_open != 0) {
-    winlib::win_select(caller);
-  }
-}
 
 // The configured program must pass the executable check; it is kept as the run's template.
 bool take_program(fileops::BatchRun& run, const char* field) {
@@ -49,7 +35,7 @@ bool prepare_edit(fileops::BatchRun& run) {
 // The viewer and the editor get the whole terminal, each file in turn; a template without "%" gets
 // the path appended.
 fileops::StepEnd program_step(fileops::BatchRun& run) {
-  show_command_text(run, run.program + " " + run.path);
+  fileops::show_step_text(run, run.program + " " + run.path, "");
   if (fileops::ask_continue(run)) {
     (void)exec::run_command_list(run.program, run.path, RunMode::console, Wait::no, Append::yes);
   }
@@ -67,7 +53,7 @@ fileops::StepEnd command_step(fileops::BatchRun& run) {
   if (exec::expand_template(run.path, line, exec::COMMAND_SIZE, Append::yes) != 0) {
     return fileops::StepEnd::next;
   }
-  show_command_text(run, line);
+  fileops::show_step_text(run, line, "");
   if (fileops::ask_continue(run)) {
     // The output stays in the output window until the run ends.
     (void)exec::run_command_list(line, run.path, RunMode::window, Wait::no, Append::no, exec::SaveScreen::no);
@@ -77,15 +63,14 @@ fileops::StepEnd command_step(fileops::BatchRun& run) {
 
 }  // namespace
 
-void register_program_operations() {
-  static const bool registered = [] {
-    // The editor needs the whole terminal, so the edit operation has no output window.
-    fileops::set_batch_operation({fileops::OP_VIEW, nullptr, true, false, prepare_view, program_step});
-    fileops::set_batch_operation({fileops::OP_EDIT, nullptr, true, false, prepare_edit, program_step});
-    fileops::set_batch_operation({fileops::OP_COMMAND, nullptr, true, true, prepare_command, command_step});
-    return true;
-  }();
-  (void)registered;
+std::span<const fileops::BatchOperation> program_operations() {
+  // The editor needs the whole terminal, so the edit operation has no output window.
+  static constexpr fileops::BatchOperation OPERATIONS[] = {
+      {fileops::OP_VIEW, nullptr, true, false, prepare_view, program_step},
+      {fileops::OP_EDIT, nullptr, true, false, prepare_edit, program_step},
+      {fileops::OP_COMMAND, nullptr, true, true, prepare_command, command_step},
+  };
+  return OPERATIONS;
 }
 
 }  // namespace app

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/batch_operations.h"
 #include "app/file_command_parts.h"
 #include "app/menus.h"
-#include "app/program_batch.h"
 #include "app/run_state.h"
 #include "exec/command_history.h"
 #include "exec/command_runner.h"
@@ -60,14 +60,12 @@ std::string field_text(const char* field, std::size_t size) {
   return std::string(field, strnlen(field, size));
 }
 
-// Runs an operation on the selected files through the batch engine. Entries are redrawn as they are
-// handled, except under the command's output window, which covers the list.
+// Runs an operation on the selected files through the batch engine, which redraws each handled entry
+// unless an output window covers the list.
 void selected_files(RunState& run, int code) {
-  register_program_operations();
+  register_batch_operations();
   filelist::FileList& list = *run.list;
-  fileops::EntryRedraw redraw =
-      code == fileops::OP_COMMAND ? fileops::EntryRedraw{} : redraw_entry_function(run);
-  (void)fileops::run_on_selected(list.cursor, code, list, redraw);
+  (void)fileops::run_on_selected(list.cursor, code, list, redraw_entry_function(run));
 }
 
 // E, V and W: the configured program on the file, on the whole terminal; the Alt forms on the

@@ -143,7 +143,7 @@ void walk_selected(BatchRun& run, BatchWindows& windows, const EntryRedraw& redr
     StepEnd end = run.operation->step(run);
     if (end == StepEnd::next) {
       (void)filelist::refresh_entry(*node, run.list);
-      if (redraw) {
+      if (redraw && !run.output_window) {  // the output window covers the list
         redraw(run.list, node);
       }
       node = following;
@@ -183,8 +183,12 @@ void show_step_text(BatchRun& run, const std::string& text, const std::string& p
   winlib::Window* caller = winlib::current_window;
   winlib::win_select(run.status);
   int width = run.status->width - 15;
-  winlib::win_print(12, 1, text, width, winlib::PRINT_PAD);
-  winlib::win_print(24, 1, winlib::shown_name(path), width - 12, winlib::PRINT_PAD);
+  if (path.empty()) {  // a whole command text from column 12
+    winlib::win_print(12, 1, winlib::shown_name(text), width, winlib::PRINT_PAD);
+  } else {
+    winlib::win_print(12, 1, text, width, winlib::PRINT_PAD);
+    winlib::win_print(24, 1, winlib::shown_name(path), width - 12, winlib::PRINT_PAD);
+  }
   if (caller != nullptr && caller->is_open != 0) {
     winlib::win_select(caller);
   }
@@ -261,6 +265,7 @@ int run_on_selected(ListEntry*& current, int code, filelist::FileList& list, con
       run.other_directory = other->path;
     }
   }
+  run.output_window = run.operation->output_window;
   if (run.operation->prepare != nullptr && !run.operation->prepare(run)) {
     return 0;
   }
@@ -272,7 +277,7 @@ int run_on_selected(ListEntry*& current, int code, filelist::FileList& list, con
   run.total = list.sel_count;
   run.current = &current;
   {
-    BatchWindows windows(run, run.operation->output_window);
+    BatchWindows windows(run, run.output_window);
     walk_selected(run, windows, redraw);
     windows.finished();
   }

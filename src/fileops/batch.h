@@ -45,6 +45,7 @@ struct BatchRun {
   std::string other_directory;  // the destination or other directory (preset: the other list's path)
   std::string program;          // a program with a blank after it (view, edit, differences)
   std::string text;             // a typed template or output name, as the operation needs
+  bool output_window = false;   // programs write into an output window (the preparation may decide)
   bool confirm = false;         // ask " Continue ? " before each entry
   bool go_on = true;            // cleared to end the run after this entry
   bool escaped = false;         // " Continue ? " was left with Esc: ask whether to cancel
@@ -72,7 +73,8 @@ struct BatchOperation {
 // Adds or replaces the operation of `operation.code` (other modules register theirs at start-up).
 void set_batch_operation(const BatchOperation& operation);
 
-// Shows `run.entry` again after its step (the program draws it in its list); may stay empty.
+// Shows `run.entry` again after its step (the program draws it in its list); may stay empty. It is
+// not called while an output window covers the list.
 using EntryRedraw = std::function<void(filelist::FileList& list, filelist::ListEntry* entry)>;
 
 // Applies the operation `code` to every selected entry of `list` (as many as were selected at the
@@ -82,7 +84,8 @@ int run_on_selected(filelist::ListEntry*& current, int code, filelist::FileList&
                     const EntryRedraw& redraw = {});
 
 // The status window's text field: "Delete " at column 12 and the path at column 24 (the delete step
-// and the search show theirs this way).
+// and the search show theirs this way); with an empty path, `text` is a whole command text from
+// column 12.
 void show_step_text(BatchRun& run, const std::string& text, const std::string& path);
 
 // " Continue ? " when confirmation is on: true to carry out the step. No ends the run at this entry;

@@ -16,6 +16,7 @@
 #include "winlib/keyboard.h"
 #include "winlib/message_box.h"
 #include "winlib/shared_file.h"
+#include "winlib/shown_name.h"
 #include "winlib/window.h"
 
 namespace util {
@@ -43,8 +44,8 @@ platform::KeyCode ask_build(std::string_view path) {
 // Waits for a missing part on a diskette drive; false when Esc stops the build.
 bool wait_for_part(const std::string& path) {
   while (!platform::path_exists(path)) {
-    if (winlib::msg_box(INSERT_PART, shown_name(path_name(path), 40).c_str(), platform::path_drive(path)) ==
-        platform::KC_ESC) {
+    if (winlib::msg_box(INSERT_PART, winlib::shown_name(path_name(path), 40).c_str(),
+                        platform::path_drive(path)) == platform::KC_ESC) {
       return false;
     }
   }
@@ -157,7 +158,7 @@ int Builder::run(platform::File& first_part) {
   }
   if (count_ != header_.size) {
     (void)winlib::msg_box(SIZE_ERROR, static_cast<long long>(count_), static_cast<long long>(header_.size),
-                          shown_name(output_, 50).c_str());
+                          winlib::shown_name(output_, 50).c_str());
     return 1;  // the temporary output goes with `out_`; the parts stay
   }
   out_.set_time(stamp.mtime_seconds, stamp.mtime_nanoseconds);

@@ -9,6 +9,7 @@
 #include "util/text_search.h"
 #include "winlib/memory_windows.h"
 #include "winlib/message_box.h"
+#include "winlib/shown_name.h"
 
 namespace util {
 namespace {
@@ -84,11 +85,11 @@ class ShownSearch {
 };
 
 void report(bool show, const char* format, std::string_view path) {
-  std::string name = shown_name(path, 60);
+  std::string name = winlib::shown_name(path, 60);
   if (show) {
     (void)winlib::msg_box(format, name.c_str());
   } else {
-    winlib::msg_flash(format, shown_name(path, 40).c_str());
+    winlib::msg_flash(format, winlib::shown_name(path, 40).c_str());
   }
 }
 

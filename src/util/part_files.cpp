@@ -9,6 +9,7 @@
 #include "util/shown_name.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"
+#include "winlib/shown_name.h"
 
 namespace util {
 
@@ -58,7 +59,7 @@ void report_write_error(platform::Result error, std::string_view full_path) {
 }
 
 void report_name(const char* format, std::string_view name) {
-  (void)winlib::msg_box(format, shown_name(name, 60).c_str());
+  (void)winlib::msg_box(format, winlib::shown_name(name, 60).c_str());
 }
 
 }  // namespace util

@@ -1,4 +1,4 @@
-// Names made safe and short for boxes and windows.
+// Names made safe and short for window fields and titles.
 #include "util/shown_name.h"
 
 #include "platform/cell_display.h"
@@ -37,17 +37,6 @@ std::u32string shortened(std::string_view text, int max_chars) {
 std::string plain_shown_name(std::string_view text, int max_chars) {
   std::string out;
   for (char32_t ch : shortened(text, max_chars)) {
-    platform::utf8_append(out, ch);
-  }
-  return out;
-}
-
-std::string shown_name(std::string_view text, int max_chars) {
-  std::string out;
-  for (char32_t ch : shortened(text, max_chars)) {
-    if (ch == U'^') {
-      out += '^';
-    }
     platform::utf8_append(out, ch);
   }
   return out;

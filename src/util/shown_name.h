@@ -1,6 +1,6 @@
-// Names and paths shown in boxes and windows are data: a "^" is doubled so that it is not taken as a
-// hot-key mark, a control character shows as its code page 437 picture and never breaks a line, and
-// a text too long for its place is shortened from the left.
+// Names and paths written into window fields and titles, which take text as it is: a control
+// character shows as its code page 437 picture and never breaks a line, and a text too long for its
+// place is shortened from the left. (Boxes take winlib::shown_name, which also keeps a "^" plain.)
 #pragma once
 
 #include <string>
@@ -8,10 +8,7 @@
 
 namespace util {
 
-// The text as a box shows it, at most `max_chars` cells wide (at least 3).
-[[nodiscard]] std::string shown_name(std::string_view text, int max_chars = 60);
-
-// The same without the "^" doubling, for writers that take text as it is (window fields, titles).
+// The text as a field shows it, at most `max_chars` cells wide (at least 3).
 [[nodiscard]] std::string plain_shown_name(std::string_view text, int max_chars = 60);
 
 }  // namespace util

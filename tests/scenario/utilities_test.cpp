@@ -33,6 +33,7 @@ class Utilities : public ::testing::Test {
     setup::setup_block = {};
     util::search_text.clear();
     util::case_flag = 0;
+    util::show_flag = 1;
   }
   Harness h;
 };
@@ -104,6 +105,61 @@ TEST_F(Utilities, SplitAndBuildGiveTheSameBytesAndTimeStamp) {
             EXPECT_EQ(fs::last_write_time(h.host("C:\\OUT\\data.bin")), stamp);
             EXPECT_FALSE(fs::exists(h.host("C:\\data.000")));
             EXPECT_FALSE(fs::exists(h.host("C:\\data.002")));
+          }}});
+}
+
+// Text Search Recursive with "Show match ?" off: the files under the folder that match the pattern
+// and hold the text (in any case) form the global list.
+TEST_F(Utilities, RecursiveSearchWithoutShowingMatches) {
+  h.file("C:\\A\\one.txt", "a needle here\n");
+  h.file("C:\\A\\B\\two.txt", "a NEEDLE there\n");
+  h.file("C:\\A\\three.txt", "nothing\n");
+  h.file("C:\\A\\four.log", "needle, but not a .txt\n");
+  constexpr KeyCode kShiftF3 = KC_SHIFT_F1 + 2;
+  h.run(
+      {{keys({{kShiftF3, KC_ALT_S, 't'}}),
+        [&] {
+          EXPECT_TRUE(screen_has(h, "Define Textsearch")) << h.screen();
+          EXPECT_TRUE(screen_has(h, "Directory  :"));
+          EXPECT_TRUE(screen_has(h, "Show match ?"));
+        }},
+       {keys(
+            {text_keys("needle"), {KC_TAB}, text_keys("C:\\A\\*.txt"), {KC_TAB, KC_TAB, KC_SPACE, KC_ENTER}}),
+        [&] {
+          EXPECT_EQ(h.text(2, 4, 12), "one      txt") << h.screen();
+          EXPECT_EQ(h.text(2, 5, 12), "two      txt");
+          EXPECT_EQ(trim(h.text(2, 6, 12)), "");
+          EXPECT_FALSE(screen_has(h, "Continue with any key"));
+        }}});
+  EXPECT_EQ(util::show_flag, 0);
+}
+
+// I on a hit of the global list searches that file in its own folder, not a file of that name in the
+// current one.
+TEST_F(Utilities, TextSearchOnAGlobalListHit) {
+  h.file("C:\\B\\two.txt", "a needle in B\n");
+  h.file("C:\\two.txt", "no match here\n");
+  constexpr KeyCode kShiftF3 = KC_SHIFT_F1 + 2;
+  h.run({{keys({{kShiftF3, KC_ALT_F, 'f'}, text_keys("C:\\B\\*.txt"), {KC_ENTER}}), nullptr},
+         {keys({{'i'}, text_keys("needle"), {KC_ENTER}}), [&] {
+            EXPECT_TRUE(screen_has(h, "a needle in B")) << h.screen();
+            EXPECT_TRUE(screen_has(h, "C:\\B\\two.txt"));
+          }}});
+}
+
+// E in the match window opens the file in the built-in editor, which finds the text from the top.
+TEST_F(Utilities, EditFromTheMatchWindowOpensTheEditorAtTheMatch) {
+  std::string text;
+  for (int line = 1; line <= 40; ++line) {
+    text += line == 30 ? "here is the needle\n" : "line " + std::to_string(line) + "\n";
+  }
+  h.file("C:\\long.txt", text);
+  h.run({{keys({{'i'}, text_keys("needle"), {KC_ENTER}}), nullptr},
+         {{'e'}, [&] {
+            EXPECT_TRUE(screen_has(h, "here is the needle")) << h.screen();
+            EXPECT_TRUE(screen_has(h, "C:\\long.txt")) << h.screen();
+            EXPECT_TRUE(screen_has(h, "Line 30 "));  // the editor's status line: on the match
+            EXPECT_FALSE(screen_has(h, "Continue with any key"));
           }}});
 }
 
