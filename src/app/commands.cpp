@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/file_commands.h"
+#include "app/key_commands.h"
 #include "app/main_loop.h"
 #include "app/menus.h"
 #include "app/program.h"
@@ -247,16 +248,6 @@ void nested_run(RunState& run) {
   run.level = LEVEL_RETURN;
 }
 
-using Command = void (*)(RunState& run, KeyCode key);
-
-constexpr int NO_TOPIC = -1;  // the command keeps the pass's help topic
-
-struct KeyCommand {
-  KeyCode key;
-  Command command;
-  int topic;  // help topic set before the command runs
-};
-
 constexpr KeyCode F3 = platform::KC_F1 + 2;
 constexpr KeyCode F4 = platform::KC_F1 + 3;
 constexpr KeyCode SHIFT_F3 = platform::KC_SHIFT_F1 + 2;
@@ -361,16 +352,9 @@ void dispatch(RunState& run, KeyCode key) {
   if (navigate(run, key) || program_command(run, key)) {
     return;
   }
-  for (const KeyCommand& entry : KEY_COMMANDS) {
-    if (entry.key == key) {
-      if (entry.topic != NO_TOPIC) {
-        winlib::help_topic_set(entry.topic);
-      }
-      entry.command(run, key);
-      return;
-    }
+  if (!run_key_command(KEY_COMMANDS, run, key)) {
+    (void)dispatch_file_command(run, key);
   }
-  (void)dispatch_file_command(run, key);
 }
 
 }  // namespace app

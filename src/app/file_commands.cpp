@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/file_command_parts.h"
+#include "app/key_commands.h"
 #include "app/menus.h"
 #include "filelist/file_list_display.h"
 #include "filelist/read_directory.h"
@@ -220,15 +221,7 @@ void make_directory_command(RunState& run, KeyCode /*key*/) {
   }
 }
 
-using Command = void (*)(RunState& run, KeyCode key);
-
-struct FileCommand {
-  KeyCode key;
-  Command command;
-  int topic;  // help topic set before the command runs
-};
-
-constexpr FileCommand FILE_COMMANDS[] = {
+constexpr KeyCommand FILE_COMMANDS[] = {
     {'A', attribute_command, 61},
     {'a', attribute_command, 61},
     {platform::KC_ALT_A, attribute_command, 61},
@@ -245,24 +238,15 @@ constexpr FileCommand FILE_COMMANDS[] = {
     {platform::KC_ALT_D, delete_command, 63},
     {'R', rename_command, 68},
     {'r', rename_command, 68},
-    {F2, directory_size_command, -1},
-    {SHIFT_F2, all_directory_sizes_command, -1},
+    {F2, directory_size_command, NO_TOPIC},
+    {SHIFT_F2, all_directory_sizes_command, NO_TOPIC},
     {SHIFT_F5, make_directory_command, 78},
 };
 
 }  // namespace
 
 bool dispatch_file_command(RunState& run, KeyCode key) {
-  for (const FileCommand& entry : FILE_COMMANDS) {
-    if (entry.key == key) {
-      if (entry.topic >= 0) {
-        winlib::help_topic_set(entry.topic);
-      }
-      entry.command(run, key);
-      return true;
-    }
-  }
-  return false;
+  return run_key_command(FILE_COMMANDS, run, key);
 }
 
 }  // namespace app

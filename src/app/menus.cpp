@@ -10,6 +10,7 @@ namespace app {
 namespace {
 
 using platform::KeyCode;
+using winlib::EntryList;
 using winlib::MenuEntry;
 using winlib::Pulldown;
 
@@ -80,18 +81,6 @@ const MenuEntry setup_entries[] = {
     {" ^Function Keys", setup::setup_command, nullptr, page(9), 112, 0},
     {" Display ^Mode", setup::setup_command, nullptr, page(10), 114, 0},
     {" ^Save Setup ", setup::setup_command, nullptr, page(11), 108, 0},
-};
-
-// Null-terminated lists of pointers to the entries of a table.
-template <std::size_t N>
-struct EntryList {
-  explicit EntryList(const MenuEntry (&entries)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-      pointers[i] = &entries[i];
-    }
-    pointers[N] = nullptr;
-  }
-  const MenuEntry* pointers[N + 1];
 };
 
 const EntryList file_list(file_entries);

@@ -6,6 +6,7 @@
 
 #include "app/batch_operations.h"
 #include "app/file_command_parts.h"
+#include "app/key_commands.h"
 #include "app/menus.h"
 #include "app/run_state.h"
 #include "exec/command_history.h"
@@ -196,13 +197,6 @@ void function_key(RunState& run, int index) {
   run.level = LEVEL_CHANGED;
 }
 
-// The keys and what they run.
-struct ProgramKey {
-  KeyCode key;
-  void (*command)(RunState& run, KeyCode key);
-  int topic;  // help topic set first; -1 keeps the pass's topic
-};
-
 void editor(RunState& run, KeyCode key) {
   external_program(run, setup::setup_block.editor, fileops::OP_EDIT, key == platform::KC_ALT_E);
 }
@@ -243,44 +237,35 @@ void shell(RunState& run, KeyCode /*key*/) {
 
 constexpr KeyCode F5 = platform::KC_F1 + 4;
 
-constexpr ProgramKey PROGRAM_KEYS[] = {
-    {'E', editor, -1},
-    {'e', editor, -1},
-    {platform::KC_ALT_E, editor, -1},
-    {'V', viewer, -1},
-    {'v', viewer, -1},
-    {platform::KC_ALT_V, viewer, -1},
-    {'W', word_processor, -1},
-    {'w', word_processor, -1},
+constexpr KeyCommand PROGRAM_KEYS[] = {
+    {'E', editor, NO_TOPIC},
+    {'e', editor, NO_TOPIC},
+    {platform::KC_ALT_E, editor, NO_TOPIC},
+    {'V', viewer, NO_TOPIC},
+    {'v', viewer, NO_TOPIC},
+    {platform::KC_ALT_V, viewer, NO_TOPIC},
+    {'W', word_processor, NO_TOPIC},
+    {'w', word_processor, NO_TOPIC},
     {'O', command_in_window, 65},
     {'o', command_on_console, 65},
     {'Q', associated, 67},
     {'q', associated, 67},
-    {'X', execute_in_window, -1},
-    {'x', execute_on_console, -1},
+    {'X', execute_in_window, NO_TOPIC},
+    {'x', execute_on_console, NO_TOPIC},
     {platform::KC_ALT_X, execute_selected, 70},
-    {F5, function_keys, -1},
-    {F5 + 1, function_keys, -1},
-    {F5 + 2, function_keys, -1},
-    {F5 + 3, function_keys, -1},
-    {F5 + 4, function_keys, -1},
-    {F5 + 5, function_keys, -1},
-    {CMD_SHELL, shell, -1},
+    {F5, function_keys, NO_TOPIC},
+    {F5 + 1, function_keys, NO_TOPIC},
+    {F5 + 2, function_keys, NO_TOPIC},
+    {F5 + 3, function_keys, NO_TOPIC},
+    {F5 + 4, function_keys, NO_TOPIC},
+    {F5 + 5, function_keys, NO_TOPIC},
+    {CMD_SHELL, shell, NO_TOPIC},
 };
 
 }  // namespace
 
 bool program_command(RunState& run, KeyCode key) {
-  for (const ProgramKey& entry : PROGRAM_KEYS) {
-    if (entry.key == key) {
-      if (entry.topic >= 0) {
-        winlib::help_topic_set(entry.topic);
-      }
-      entry.command(run, key);
-      return true;
-    }
-  }
-  return false;
+  return run_key_command(PROGRAM_KEYS, run, key);
 }
 
 }  // namespace app

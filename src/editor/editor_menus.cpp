@@ -6,6 +6,7 @@ namespace editor {
 namespace {
 
 using platform::KeyCode;
+using winlib::EntryList;
 using winlib::MenuEntry;
 using winlib::Pulldown;
 
@@ -51,17 +52,6 @@ constexpr MenuEntry search_entries[] = {
     {" ^Search (Sensitiv) CTRL_S ", nullptr, nullptr, nullptr, 240, CTRL_S},
     {" S^earch (Ignore)   CTRL_I ", nullptr, nullptr, nullptr, 241, CTRL_I},
     {" Search ^Again      CTRL_F ", nullptr, nullptr, nullptr, 242, CTRL_F},
-};
-
-template <std::size_t N>
-struct EntryList {
-  explicit EntryList(const MenuEntry (&entries)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-      pointers[i] = &entries[i];
-    }
-    pointers[N] = nullptr;
-  }
-  const MenuEntry* pointers[N + 1];
 };
 
 const EntryList file_list(file_entries);

@@ -85,9 +85,9 @@ TEST_F(Copy, OverwriteQuestionDeclinedLeavesTheDestination) {
 }
 
 TEST_F(Copy, FullDiskIsReportedAndLeavesNothingBehind) {
-  SmallDisk disk(host("Small"), "64k");
+  SmallDisk disk(host("Small"), 64);
   if (!disk.mounted()) {
-    GTEST_SKIP() << NO_MOUNT;
+    GTEST_SKIP() << disk.reason();
   }
   file("big", std::string(100000, 'b'));
   file("Small/kept", "old");
@@ -99,9 +99,9 @@ TEST_F(Copy, FullDiskIsReportedAndLeavesNothingBehind) {
 }
 
 TEST_F(Copy, FreeSpaceCountsTheReplacedFileAndRefusesAnExactFit) {
-  SmallDisk disk(host("Small"), "32k");
+  SmallDisk disk(host("Small"), 32);
   if (!disk.mounted()) {
-    GTEST_SKIP() << NO_MOUNT;
+    GTEST_SKIP() << disk.reason();
   }
   file("Small/old", std::string(16384, 'o'));
   file("Small/filler", std::string(12288, 'f'));  // 4 KiB stay free

@@ -39,9 +39,9 @@ TEST_F(Delete, TreeWithALinkOutsideRemovesOnlyTheLinkAndReportsTheCounts) {
 }
 
 TEST_F(Delete, AnotherFileSystemBelowIsNotEntered) {
-  SmallDisk disk(host("T/Mnt"), "64k");
+  SmallDisk disk(host("T/Mnt"), 64);
   if (!disk.mounted()) {
-    GTEST_SKIP() << NO_MOUNT;
+    GTEST_SKIP() << disk.reason();
   }
   file("T/Mnt/inner.txt", "inner");
   file("T/other.txt");

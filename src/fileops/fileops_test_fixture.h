@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "platform/test_folder.h"
+#include "platform/test_small_disk.h"
 #include "setup/setup_block.h"
 #include "winlib/general_services.h"
 #include "winlib/keyboard_test_fixture.h"
@@ -61,28 +61,6 @@ class FileOpsTest : public winlib::KeyboardTest {
   platform::testing::TestFolder drives;
 };
 
-// A small tmpfs mounted below a folder for one test.
-class SmallDisk {
- public:
-  SmallDisk(const std::string& where, const std::string& size) : where_(where) {
-    std::filesystem::create_directories(where);
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) {
-      (void)::umount2(where_.c_str(), MNT_DETACH);
-    }
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  [[nodiscard]] bool mounted() const { return mounted_; }
-
- private:
-  std::string where_;
-  bool mounted_ = false;
-};
-
-inline constexpr const char* NO_MOUNT =
-    "mounting a tmpfs needs the right to mount (run the tests as root outside a restricting container)";
+using platform::testing::SmallDisk;
 
 }  // namespace fileops

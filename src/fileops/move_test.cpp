@@ -29,9 +29,9 @@ TEST_F(Move, RenamesOnOneDriveAndCopiesAcrossDrives) {
 }
 
 TEST_F(Move, AcrossHostFileSystemsOnOneDrive) {
-  SmallDisk disk(host("Mnt"), "1m");
+  SmallDisk disk(host("Mnt"), 1024);
   if (!disk.mounted()) {
-    GTEST_SKIP() << NO_MOUNT;
+    GTEST_SKIP() << disk.reason();
   }
   file("b.txt", "bee");
   script({});

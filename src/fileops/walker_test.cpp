@@ -81,9 +81,9 @@ TEST_F(Walker, CopyIntoItsOwnSubfolderIsRefused) {
 }
 
 TEST_F(Walker, FullDisketteAsksForANewOneAndGoesOnWithTheSameFile) {
-  SmallDisk disk(host("Floppy"), "64k");
+  SmallDisk disk(host("Floppy"), 64);
   if (!disk.mounted()) {
-    GTEST_SKIP() << NO_MOUNT;
+    GTEST_SKIP() << disk.reason();
   }
   platform::drives_configure("C=" + drives.root() + ";A=" + host("Floppy"));
   file("Src/1.bin", std::string(40000, '1'));

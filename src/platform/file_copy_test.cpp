@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "platform/signals.h"
 #include "platform/test_folder.h"
+#include "platform/test_small_disk.h"
 
 namespace platform {
 namespace {
@@ -167,32 +167,10 @@ TEST_F(FileCopy, FactsSeeTheSameFileThroughLinksAndDrives) {
   EXPECT_GT(free_bytes, 0U);
 }
 
-// A small tmpfs below the test folder, taken away at the end.
-class SmallDisk {
- public:
-  SmallDisk(const std::string& where, const char* size) : where_(where) {
-    std::filesystem::create_directories(where);
-    std::string options = std::string("size=") + size;
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) {
-      (void)::umount2(where_.c_str(), MNT_DETACH);
-    }
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  [[nodiscard]] bool mounted() const { return mounted_; }
-
- private:
-  std::string where_;
-  bool mounted_ = false;
-};
-
 TEST_F(FileCopy, FullDiskLeavesNoPartialFileAndTheOldTarget) {
-  SmallDisk disk(folder.host("Small"), "256k");
+  testing::SmallDisk disk(folder.host("Small"), 256);
   if (!disk.mounted()) {
-    GTEST_SKIP() << "mounting a tmpfs needs the right to mount (root outside a restricting container)";
+    GTEST_SKIP() << disk.reason();
   }
   file("big", std::string(1 << 20, 'b'));
   file("Small/dst", "old text");
@@ -204,9 +182,9 @@ TEST_F(FileCopy, FullDiskLeavesNoPartialFileAndTheOldTarget) {
 }
 
 TEST_F(FileCopy, CopyAcrossFileSystemsFallsBackWhereNeeded) {
-  SmallDisk disk(folder.host("Other"), "4m");
+  testing::SmallDisk disk(folder.host("Other"), 4096);
   if (!disk.mounted()) {
-    GTEST_SKIP() << "mounting a tmpfs needs the right to mount (root outside a restricting container)";
+    GTEST_SKIP() << disk.reason();
   }
   file("src", std::string(300000, 'z'));
   CopyStage stage = CopyStage::source;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,11 +15,15 @@ namespace platform::testing {
 
 class SmallDisk {
  public:
+  // Mounts a tmpfs of `kilobytes` KiB on `folder`, which is made first when it is missing.
   SmallDisk(const std::string& folder, int kilobytes) : folder_(folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
     std::string options = "size=" + std::to_string(kilobytes) + "k";
     mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
     if (!mounted_) {
-      reason_ = std::strerror(errno);
+      reason_ = std::string("cannot mount a small tmpfs (") + std::strerror(errno) +
+                "): run the tests as root outside a restricting container to test a full disk";
     }
   }
   ~SmallDisk() {
@@ -28,6 +33,11 @@ class SmallDisk {
   }
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
+
+  // Makes the mounted disk read-only (after the test has put its files there).
+  bool make_read_only() {
+    return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
 
   [[nodiscard]] bool mounted() const { return mounted_; }
   // Why the mount failed, for the skip message.

@@ -2,6 +2,8 @@
 // letter in an entry or title marks its hot key.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/key_codes.h"
 
 namespace winlib {
@@ -24,6 +26,18 @@ struct MenuEntry {
   void* handler_arg;
   int command;  // command number; the pulldown's help topic while the entry is selected
   KeyCode key;  // handed back when the entry is chosen and has no handler
+};
+
+// The null-terminated list of pointers to the entries of a table, as a pulldown takes them.
+template <std::size_t N>
+struct EntryList {
+  explicit EntryList(const MenuEntry (&entries)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      pointers[i] = &entries[i];
+    }
+    pointers[N] = nullptr;
+  }
+  const MenuEntry* pointers[N + 1];
 };
 
 struct Pulldown {

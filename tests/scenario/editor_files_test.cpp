@@ -13,7 +13,7 @@
 #include "harness.h"
 #include "platform/test_file_facts.h"
 #include "platform/test_identity.h"
-#include "platform/test_mount.h"
+#include "platform/test_small_disk.h"
 
 namespace scenario {
 namespace {
@@ -52,7 +52,7 @@ class EditorFiles : public ::testing::Test {
 };
 
 TEST_F(EditorFiles, AFullDiskLeavesTheFileAndItsBackupAsTheyWere) {
-  platform::testing::SmallDisk disk(h.root() + "/d", 64 * 1024);
+  platform::testing::SmallDisk disk(h.root() + "/d", 64);
   if (!disk.mounted()) {
     GTEST_SKIP() << disk.reason();
   }
@@ -68,7 +68,7 @@ TEST_F(EditorFiles, AFullDiskLeavesTheFileAndItsBackupAsTheyWere) {
 }
 
 TEST_F(EditorFiles, AReadOnlyFolderIsReportedAndNothingChanges) {
-  platform::testing::SmallDisk disk(h.root() + "/d", 64 * 1024);
+  platform::testing::SmallDisk disk(h.root() + "/d", 64);
   if (!disk.mounted()) {
     GTEST_SKIP() << disk.reason();
   }

@@ -1,7 +1,6 @@
 // The file commands as a user sees them: copy, move, delete, rename, make directory, attributes and
 // directory sizes, with their prompts, questions, progress and counter boxes, and both lists refreshed.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "platform/test_small_disk.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
@@ -47,28 +47,6 @@ class FileCommands : public ::testing::Test {
 };
 
 // A small tmpfs at a host folder for one test.
-class SmallDisk {
- public:
-  SmallDisk(const std::string& where, const std::string& size) : where_(where) {
-    fs::create_directories(where);
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) {
-      (void)::umount2(where_.c_str(), MNT_DETACH);
-    }
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  [[nodiscard]] bool mounted() const { return mounted_; }
-
- private:
-  std::string where_;
-  bool mounted_ = false;
-};
-
-constexpr const char* kNoMount =
-    "mounting a tmpfs needs the right to mount (root outside a restricting container)";
 
 TEST_F(FileCommands, CopyAFileToTheOtherListAndMoveItBack) {
   h.file("C:\\A.TXT", "alpha");
@@ -247,9 +225,9 @@ TEST_F(FileCommands, SelectedFilesAreCopiedWithTheCounterAndTheProgressWindow) {
 }
 
 TEST_F(FileCommands, SelectedFilesMovedToAFullDisketteAskForANewOne) {
-  SmallDisk floppy(h.root() + "/floppy", "64k");
+  platform::testing::SmallDisk floppy(h.root() + "/floppy", 64);
   if (!floppy.mounted()) {
-    GTEST_SKIP() << kNoMount;
+    GTEST_SKIP() << floppy.reason();
   }
   h.extra_drives("A=" + h.root() + "/floppy");
   h.file("C:\\F1.BIN", std::string(40000, '1'));

@@ -50,7 +50,7 @@ class Harness {
   [[nodiscard]] std::string setup_file() const { return morvane_ + "/mv2.SET"; }
 
   // More drive-table entries for the run ("A=/mnt/floppy").
-  void extra_drives(const std::string& spec) { extra_drives_ = spec; }
+  void extra_drives(const std::string& table) { extra_drives_ = table; }
 
   // The program starts in this directory (default C:\).
   void start_in(const std::string& os2_dir) { start_dir_ = os2_dir; }
