@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "recorded_files.h"
 #include "setup/setup_block.h"
 #include "util/text_search.h"
 
@@ -20,13 +21,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-std::string read_bytes(const std::string& host) {
-  std::ifstream in(host, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class BatchOperations : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,7 +29,7 @@ class BatchOperations : public ::testing::Test {
     util::case_flag = 0;
     recorder_ = h.root() + "/rec";
     calls_file_ = h.root() + "/calls";
-    std::ofstream(recorder_) << "#!/bin/sh\n{ printf '%s\\0' \"$@\"; printf '\\1'; } >> \"$REC_OUT\"\n";
+    std::ofstream(recorder_) << RECORDER_SCRIPT;
     ::chmod(recorder_.c_str(), 0755);
     ::setenv("REC_OUT", calls_file_.c_str(), 1);
   }
@@ -50,24 +44,7 @@ class BatchOperations : public ::testing::Test {
     std::ofstream(h.setup_file(), std::ios::binary)
         .write(reinterpret_cast<const char*>(&block_), sizeof block_);
   }
-  std::vector<std::vector<std::string>> calls() const {
-    std::string text = read_bytes(calls_file_);
-    std::vector<std::vector<std::string>> result;
-    std::vector<std::string> current;
-    std::string argument;
-    for (char c : text) {
-      if (c == '\0') {
-        current.push_back(argument);
-        argument.clear();
-      } else if (c == '\1') {
-        result.push_back(current);
-        current.clear();
-      } else {
-        argument += c;
-      }
-    }
-    return result;
-  }
+  std::vector<std::vector<std::string>> calls() const { return recorded_calls(calls_file_); }
   // The row of the list window (left half) that shows `name`, as plain text.
   std::string left_row(const std::string& name) const {
     for (int row = 4; row <= 16; ++row) {
@@ -172,7 +149,7 @@ TEST_F(BatchOperations, DifferencesIntoAFileAndToCon) {
           }},
          {{KC_ENTER},
           [&] {
-            EXPECT_EQ(read_bytes(h.host("C:\\out.txt")), "2c2\n< two\n---\n> three\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\out.txt")), "2c2\n< two\n---\n> three\n");
             EXPECT_EQ(h.screen().find("Press any key !"), std::string::npos) << h.screen();
           }},
          {select_all, nullptr},

@@ -14,6 +14,7 @@
 #include "platform/test_file_facts.h"
 #include "platform/test_identity.h"
 #include "platform/test_small_disk.h"
+#include "recorded_files.h"
 
 namespace scenario {
 namespace {
@@ -23,13 +24,6 @@ using namespace platform;
 
 constexpr KeyCode kF2 = KC_F1 + 1;
 constexpr KeyCode kF8 = KC_F1 + 7;
-
-std::string read_file(const std::string& host) {
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Names in a host folder that a save leaves behind by mistake.
 int temporary_files(const std::string& host_dir) {
@@ -61,8 +55,8 @@ TEST_F(EditorFiles, AFullDiskLeavesTheFileAndItsBackupAsTheyWere) {
   h.file("D:\\BIG.BAK", "the backup before");
   h.run({{keys({open("D:\\BIG.TXT"), {'Y', kF2, KC_ENTER}}), [&] {
             EXPECT_TRUE(shows(" Write error ! ")) << h.screen();
-            EXPECT_EQ(read_file(h.host("D:\\BIG.TXT")), text);
-            EXPECT_EQ(read_file(h.host("D:\\BIG.BAK")), "the backup before");
+            EXPECT_EQ(read_host_file(h.host("D:\\BIG.TXT")), text);
+            EXPECT_EQ(read_host_file(h.host("D:\\BIG.BAK")), "the backup before");
             EXPECT_EQ(temporary_files(h.root() + "/d"), 0);
           }}});
 }
@@ -76,7 +70,7 @@ TEST_F(EditorFiles, AReadOnlyFolderIsReportedAndNothingChanges) {
   ASSERT_TRUE(disk.make_read_only());
   h.run({{keys({open("D:\\NOTE.TXT"), {'N', kF2, KC_ENTER}}), [&] {
             EXPECT_TRUE(shows("File Open Error, Access denied")) << h.screen();
-            EXPECT_EQ(read_file(h.host("D:\\NOTE.TXT")), "old\n");
+            EXPECT_EQ(read_host_file(h.host("D:\\NOTE.TXT")), "old\n");
             EXPECT_FALSE(fs::exists(h.host("D:\\NOTE.BAK")));
           }}});
 }
@@ -87,8 +81,8 @@ TEST_F(EditorFiles, AReadOnlyBackupStopsTheSaveWithTheBackupError) {
   fs::permissions(h.host("C:\\NOTE.BAK"), fs::perms::owner_read | fs::perms::group_read);
   h.run({{keys({open("C:\\NOTE.TXT"), {'N', kF2, KC_ENTER}}), [&] {
             EXPECT_TRUE(shows("Backupfile Error C:\\NOTE.TXT -> C:\\NOTE.BAK")) << h.screen();
-            EXPECT_EQ(read_file(h.host("C:\\NOTE.TXT")), "old\n");
-            EXPECT_EQ(read_file(h.host("C:\\NOTE.BAK")), "older\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NOTE.TXT")), "old\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NOTE.BAK")), "older\n");
             EXPECT_EQ(temporary_files(h.root() + "/c"), 0);
           }}});
 }
@@ -98,7 +92,7 @@ TEST_F(EditorFiles, AReadOnlyFileIsNotReplaced) {
   fs::permissions(h.host("C:\\NOTE.TXT"), fs::perms::owner_read | fs::perms::group_read);
   h.run({{keys({open("C:\\NOTE.TXT"), {'N', kF2, KC_ENTER}}), [&] {
             EXPECT_TRUE(shows("File Open Error, Access denied")) << h.screen();
-            EXPECT_EQ(read_file(h.host("C:\\NOTE.TXT")), "old\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NOTE.TXT")), "old\n");
             EXPECT_FALSE(fs::exists(h.host("C:\\NOTE.BAK")));
           }}});
 }
@@ -108,12 +102,12 @@ TEST_F(EditorFiles, ASaveKeepsPermissionsAndExtendedAttributes) {
   fs::permissions(h.host("C:\\RUN.SH"), fs::perms(0750));
   bool xattrs = platform::testing::set_xattr(h.host("C:\\RUN.SH"), "user.mv2test", "kept");
   h.run({{keys({open("C:\\RUN.SH"), {'#', kF2, KC_ENTER}}), [&] {
-            EXPECT_EQ(read_file(h.host("C:\\RUN.SH")), "#cho old\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\RUN.SH")), "#cho old\n");
             EXPECT_EQ(platform::testing::file_mode(h.host("C:\\RUN.SH")), 0750);
             if (xattrs) {
               EXPECT_EQ(platform::testing::get_xattr(h.host("C:\\RUN.SH"), "user.mv2test"), "kept");
             }
-            EXPECT_EQ(read_file(h.host("C:\\RUN.BAK")), "echo old\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\RUN.BAK")), "echo old\n");
           }}});
 }
 
@@ -123,8 +117,8 @@ TEST_F(EditorFiles, ALinkIsSavedToWhatItPointsTo) {
   fs::create_symlink("REAL/DATA.TXT", h.host("C:\\LINK.TXT"));
   h.run({{keys({open("C:\\LINK.TXT"), {'R', kF2, KC_ENTER}}), [&] {
             EXPECT_TRUE(fs::is_symlink(h.host("C:\\LINK.TXT")));
-            EXPECT_EQ(read_file(h.host("C:\\REAL\\DATA.TXT")), "Real\n");
-            EXPECT_EQ(read_file(h.host("C:\\REAL\\DATA.BAK")), "real\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\REAL\\DATA.TXT")), "Real\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\REAL\\DATA.BAK")), "real\n");
             EXPECT_FALSE(fs::exists(h.host("C:\\LINK.BAK")));
           }}});
 }

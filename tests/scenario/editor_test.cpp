@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "recorded_files.h"
 #include "winlib/screen.h"
 
 namespace scenario {
@@ -24,13 +25,6 @@ constexpr KeyCode kShiftF10 = KC_SHIFT_F1 + 9;
 constexpr KeyCode kCtrlF = KC_CTRL_A + 5;
 constexpr KeyCode kCtrlI = KC_CTRL_A + 8;
 constexpr KeyCode kCtrlS = KC_CTRL_A + 18;
-
-std::string read_file(const std::string& host) {
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class Editor : public ::testing::Test {
  protected:
@@ -80,8 +74,8 @@ TEST_F(Editor, TypeSplitJoinAndSaveWithBackup) {
          {{kF2},
           [&] { EXPECT_NE(h.screen().find(" Filename :  C:\\NOTE.TXT"), std::string::npos) << h.screen(); }},
          {{KC_ENTER}, [&] {
-            EXPECT_EQ(read_file(h.host("C:\\NOTE.TXT")), "Xone\r\ntwo\tx  \r\n");
-            EXPECT_EQ(read_file(h.host("C:\\NOTE.BAK")), "one\r\ntwo\tx  \r\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NOTE.TXT")), "Xone\r\ntwo\tx  \r\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NOTE.BAK")), "one\r\ntwo\tx  \r\n");
           }}});
 }
 
@@ -106,7 +100,7 @@ TEST_F(Editor, F3AsksBeforeThrowingAwayChanges) {
          {{'N'}, [&] { EXPECT_EQ(line(2), "Zeep"); }},
          {{kF3, 'Y'}, [&] {
             EXPECT_EQ(h.screen().find("TOP OF FILE"), std::string::npos) << h.screen();
-            EXPECT_EQ(read_file(h.host("C:\\NOTE.TXT")), "keep\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NOTE.TXT")), "keep\n");
           }}});
 }
 
@@ -140,8 +134,8 @@ TEST_F(Editor, BlockMovedIntoASecondFileLeavesBothModified) {
           }},
          {{kF3}, [&] { EXPECT_NE(h.screen().find(" Throw away changes ? "), std::string::npos); }},
          {{'N', kF2, KC_ENTER, kShiftF10, kF2, KC_ENTER}, [&] {
-            EXPECT_EQ(read_file(h.host("C:\\A.TXT")), "a1\n");
-            EXPECT_EQ(read_file(h.host("C:\\B.TXT")), "b1\na2\na3\nb2\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\A.TXT")), "a1\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\B.TXT")), "b1\na2\na3\nb2\n");
           }}});
 }
 
@@ -151,10 +145,10 @@ TEST_F(Editor, BlockWrittenWholeToAFileUnmarkedAndDeletedOnlyInItsOwnFile) {
   h.run({{keys({open_first(), {KC_DOWN, KC_ALT_L, KC_DOWN, KC_DOWN, KC_ALT_L, KC_ALT_W}}),
           [&] { EXPECT_NE(h.screen().find(" Filename : "), std::string::npos) << h.screen(); }},
          {keys({text_keys("C:\\BLOCK.TXT"), {KC_ENTER}}),
-          [&] { EXPECT_EQ(read_file(h.host("C:\\BLOCK.TXT")), "a2\na3\na4\n"); }},
+          [&] { EXPECT_EQ(read_host_file(h.host("C:\\BLOCK.TXT")), "a2\na3\na4\n"); }},
          {keys({{KC_ALT_W}, text_keys("C:\\OLD.TXT"), {KC_ENTER}}),
           [&] { EXPECT_NE(h.screen().find(" FILE EXISTS : C:\\OLD.TXT"), std::string::npos) << h.screen(); }},
-         {{'N'}, [&] { EXPECT_EQ(read_file(h.host("C:\\OLD.TXT")), "old\n"); }},
+         {{'N'}, [&] { EXPECT_EQ(read_host_file(h.host("C:\\OLD.TXT")), "old\n"); }},
          {{kF8}, nullptr},
          {{KC_DOWN, KC_DOWN, KC_ENTER, KC_ALT_D},
           [&] {
@@ -209,8 +203,8 @@ TEST_F(Editor, DeletingLinesAndRenamingBeforeASave) {
          {keys({{KC_F1 + 6}, text_keys("C:\\NEW.TXT"), {KC_ENTER}}),
           [&] { EXPECT_EQ(trim(h.text(1, 25, 40)), "C:\\NEW.TXT"); }},
          {{kF2, KC_ENTER}, [&] {
-            EXPECT_EQ(read_file(h.host("C:\\NEW.TXT")), "");
-            EXPECT_EQ(read_file(h.host("C:\\D.TXT")), "one\ntwo\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NEW.TXT")), "");
+            EXPECT_EQ(read_host_file(h.host("C:\\D.TXT")), "one\ntwo\n");
           }}});
 }
 
@@ -287,7 +281,7 @@ TEST_F(Editor, CommandModeJumpsSearchesAndTakesOtherInputAsACommand) {
           [&] {
             // Neither was a line number; after a command and a number beyond the end the editor
             // stays in command mode.
-            EXPECT_EQ(read_file(h.root() + "/7z.calls"), "x a\nover the editor\n");
+            EXPECT_EQ(read_host_file(h.root() + "/7z.calls"), "x a\nover the editor\n");
             EXPECT_EQ(status(), "Line 0     Row 1    REPLACE");
           }},
          {keys({text_keys("2"), {KC_ENTER}}), [&] { EXPECT_EQ(status(), "Line 2     Row 1    REPLACE"); }}});
@@ -304,7 +298,7 @@ TEST_F(Editor, ANewFileStartsEmptyAndIsSavedWithoutBackup) {
             EXPECT_EQ(status(), "Line 1     Row 1    REPLACE");
           }},
          {keys({text_keys("hi"), {kF2, KC_ENTER}}), [&] {
-            EXPECT_EQ(read_file(h.host("C:\\NEW.TXT")), "hi\n");
+            EXPECT_EQ(read_host_file(h.host("C:\\NEW.TXT")), "hi\n");
             EXPECT_FALSE(std::filesystem::exists(h.host("C:\\NEW.BAK")));
           }}});
 }
@@ -327,12 +321,12 @@ TEST_F(Editor, WideAndUndecodableCharactersKeepCursorAndScreenInStep) {
          {{KC_LEFT, KC_LEFT, 'Z', KC_DOWN},
           [&] {
             EXPECT_EQ(h.text(5, 3, 2), "Zb");
-            EXPECT_EQ(read_file(h.host("C:\\U.TXT")),
+            EXPECT_EQ(read_host_file(h.host("C:\\U.TXT")),
                       "a\xc3\xa9\xe2\x82\xac\xff\xe4\xb8\xad"
                       "b\n");
           }},
          {{kF2, KC_ENTER}, [&] {
-            EXPECT_EQ(read_file(h.host("C:\\U.TXT")),
+            EXPECT_EQ(read_host_file(h.host("C:\\U.TXT")),
                       "a\xc3\xa9\xe2\x82\xac\xff"
                       "Zb\n");
           }}});

@@ -14,6 +14,7 @@
 
 #include "exec/command_history.h"
 #include "harness.h"
+#include "recorded_files.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
@@ -31,7 +32,7 @@ class Programs : public ::testing::Test {
     exec::history_count = 0;
     recorder_ = h.root() + "/rec";
     calls_file_ = h.root() + "/calls";
-    std::ofstream(recorder_) << "#!/bin/sh\n{ printf '%s\\0' \"$@\"; printf '\\1'; } >> \"$REC_OUT\"\n";
+    std::ofstream(recorder_) << RECORDER_SCRIPT;
     ::chmod(recorder_.c_str(), 0755);
     ::setenv("REC_OUT", calls_file_.c_str(), 1);
     block_.display_mode = setup::DISPLAY_SINGLE;
@@ -57,26 +58,7 @@ class Programs : public ::testing::Test {
   void write_preferences(const std::string& text) const { std::ofstream(h.morvane() + "/mv2.pre") << text; }
 
   // The argument lists of every recorded call, oldest first.
-  std::vector<std::vector<std::string>> calls() const {
-    std::ifstream in(calls_file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::vector<std::string>> result;
-    std::vector<std::string> current;
-    std::string argument;
-    for (char c : text.str()) {
-      if (c == '\0') {
-        current.push_back(argument);
-        argument.clear();
-      } else if (c == '\1') {
-        result.push_back(current);
-        current.clear();
-      } else {
-        argument += c;
-      }
-    }
-    return result;
-  }
+  std::vector<std::vector<std::string>> calls() const { return recorded_calls(calls_file_); }
 
   Harness h;
   setup::SetupBlock block_{};

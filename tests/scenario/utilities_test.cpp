@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "recorded_files.h"
 #include "setup/setup_block.h"
 #include "util/text_search.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 using namespace platform;
 namespace fs = std::filesystem;
-
-std::string read_bytes(const std::string& host) {
-  std::ifstream in(host, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 bool screen_has(const Harness& h, const std::string& text) {
   return h.screen().find(text) != std::string::npos;
@@ -101,7 +95,7 @@ TEST_F(Utilities, SplitAndBuildGiveTheSameBytesAndTimeStamp) {
          {keys({{'g'}, text_keys("data.001"), {KC_ENTER}, {KC_ALT_S, 'B'}}),
           [&] { EXPECT_TRUE(screen_has(h, "BUILD")) << h.screen(); }},
          {keys({text_keys("C:\\OUT"), {KC_ENTER}}), [&] {
-            EXPECT_EQ(read_bytes(h.host("C:\\OUT\\data.bin")), data);
+            EXPECT_EQ(read_host_file(h.host("C:\\OUT\\data.bin")), data);
             EXPECT_EQ(fs::last_write_time(h.host("C:\\OUT\\data.bin")), stamp);
             EXPECT_FALSE(fs::exists(h.host("C:\\data.000")));
             EXPECT_FALSE(fs::exists(h.host("C:\\data.002")));
