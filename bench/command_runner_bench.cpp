@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_pty.h"
 #include "exec/command_runner.h"
 #include "platform/video.h"
 #include "winlib/screen.h"
@@ -24,43 +25,8 @@ extern char** environ;
 
 namespace {
 
-// A pseudo-terminal whose master side is drained by a thread.
-class DrainedPty {
- public:
-  DrainedPty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-      std::abort();
-    }
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ::ioctl(slave_, TIOCSWINSZ, &size);
-    reader_ = std::thread([this] {
-      static char buffer[1 << 16];
-      while (::read(master_, buffer, sizeof buffer) > 0) {
-      }
-    });
-  }
-  ~DrainedPty() {
-    ::close(slave_);
-    ::close(master_);
-    reader_.join();
-  }
-  DrainedPty(const DrainedPty&) = delete;
-  DrainedPty& operator=(const DrainedPty&) = delete;
-
-  int slave() const { return slave_; }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::thread reader_;
-};
-
-DrainedPty& pty() {
-  static DrainedPty instance;
+bench::BenchPty& pty() {
+  static bench::BenchPty instance;
   return instance;
 }
 

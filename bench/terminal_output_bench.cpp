@@ -1,70 +1,16 @@
 // Bytes the terminal backend writes for a full-screen redraw and for a one-cell change, counted on a
 // pseudo-terminal of 80 x 25 with the xterm-256color terminfo entry.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "bench_pty.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
 namespace {
 
 using platform::Cell;
-
-class PtyCounter {
- public:
-  PtyCounter() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-      std::abort();
-    }
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ::ioctl(slave_, TIOCSWINSZ, &size);
-    reader_ = std::thread([this] {
-      char buffer[65536];
-      while (true) {
-        ssize_t got = ::read(master_, buffer, sizeof buffer);
-        if (got <= 0) {
-          return;
-        }
-        bytes_ += got;
-        last_read_ = std::chrono::steady_clock::now().time_since_epoch().count();
-      }
-    });
-  }
-  ~PtyCounter() {
-    ::close(slave_);
-    ::close(master_);
-    reader_.join();
-  }
-
-  int slave() const { return slave_; }
-
-  // Waits until the reader has taken everything written so far, then returns the total.
-  long settled_bytes() {
-    auto quiet = std::chrono::milliseconds(30).count() * 1'000'000;
-    while (std::chrono::steady_clock::now().time_since_epoch().count() - last_read_ < quiet) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return bytes_;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::thread reader_;
-  std::atomic<long> bytes_{0};
-  std::atomic<long> last_read_{0};
-};
 
 // Every cell a character of its own in one of several colours: the worst ordinary screen.
 void fill_screen(int variant) {
@@ -78,7 +24,7 @@ void fill_screen(int variant) {
 template <typename Step>
 void count_bytes(benchmark::State& state, Step step) {
   ::setenv("TERM", "xterm-256color", 1);
-  PtyCounter pty;
+  bench::BenchPty pty;
   if (platform::video_open_terminal_on(pty.slave(), pty.slave()) != platform::NO_ERROR) {
     state.SkipWithError("no terminal");
     return;

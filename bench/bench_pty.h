@@ -1,0 +1,67 @@
+// A pseudo-terminal of 80 x 25 for benchmarks: a thread reads its master side as fast as output comes
+// (a terminal that shows everything at once) and counts the bytes.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace bench {
+
+class BenchPty {
+ public:
+  BenchPty() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+      std::abort();
+    }
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ::ioctl(slave_, TIOCSWINSZ, &size);
+    reader_ = std::thread([this] {
+      char buffer[65536];
+      while (true) {
+        ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got <= 0) {
+          return;
+        }
+        bytes_ += got;
+        last_read_ = std::chrono::steady_clock::now().time_since_epoch().count();
+      }
+    });
+  }
+  BenchPty(const BenchPty&) = delete;
+  BenchPty& operator=(const BenchPty&) = delete;
+  ~BenchPty() {
+    ::close(slave_);
+    ::close(master_);
+    reader_.join();
+  }
+
+  int slave() const { return slave_; }
+
+  // Waits until the reader has taken everything written so far, then returns the total.
+  long settled_bytes() {
+    auto quiet = std::chrono::milliseconds(30).count() * 1'000'000;
+    while (std::chrono::steady_clock::now().time_since_epoch().count() - last_read_ < quiet) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return bytes_;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::thread reader_;
+  std::atomic<long> bytes_{0};
+  std::atomic<long> last_read_{0};
+};
+
+}  // namespace bench
