@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace bench {
 

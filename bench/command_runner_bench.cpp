@@ -17,7 +17,7 @@
 
 #include "bench_pty.h"
 #include "exec/command_runner.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench_folder.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "editor/editor_files.h"
 #include "editor/line_chain.h"
 #include "editor/text_search.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "fileops/copy.h"
 #include "fileops/delete.h"
 #include "fileops/walker.h"
-#include "platform/headless_video.h"
+#include "platform/terminal/headless_video.h"
 #include "setup/setup_block.h"
 #include "winlib/screen.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_video.h"
-#include "platform/key_source.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/headless_video.h"
 #include "screen_folder.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/program.h"
 #include "bench_folder.h"
-#include "platform/headless_video.h"
-#include "platform/key_source.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/headless_video.h"
 #include "setup/setup_block.h"
 
 namespace bench {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "bench_folder.h"
-#include "platform/headless_video.h"
-#include "platform/key_source.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/headless_video.h"
 #include "util/split_build.h"
 #include "winlib/screen.h"
 

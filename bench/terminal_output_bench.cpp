@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "bench_pty.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "platform/dir_walk.h"
+#include "platform/files/dir_walk.h"
 #include "util/text_search.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "filelist/file_list.h"
-#include "platform/drives.h"
-#include "platform/headless_video.h"
+#include "platform/files/drives.h"
+#include "platform/terminal/headless_video.h"
 #include "setup/setup_block.h"
 #include "tree/file_find.h"
 #include "tree/tree_file.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_source.h"
-#include "platform/screen_renderer.h"
-#include "platform/utf8.h"
-#include "platform/video.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/utf8.h"
+#include "platform/terminal/video.h"
 #include "screen_folder.h"
 
 namespace {

@@ -1,8 +1,10 @@
-# mv2_library(NAME DEPS ...): a static library from src/NAME/*.cpp, with the
-# *_test.cpp files beside the code gathered into the test executable NAME_tests.
-function(mv2_library name)
+# mv2_library(FOLDER DEPS ...): a static library from src/FOLDER/*.cpp, with the *_test.cpp files
+# beside the code gathered into a test executable. The names come from the folder with "/" as "_":
+# src/platform/files gives mv2_platform_files and platform_files_tests.
+function(mv2_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  set(dir ${PROJECT_SOURCE_DIR}/src/${name})
+  string(REPLACE "/" "_" name ${folder})
+  set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(tests)

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os2_path.h"
-#include "platform/search_pattern.h"
+#include "platform/files/os2_path.h"
+#include "platform/files/search_pattern.h"
 
 namespace {
 

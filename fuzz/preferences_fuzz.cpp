@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/drives.h"
-#include "platform/utf8.h"
+#include "platform/files/drives.h"
+#include "platform/terminal/utf8.h"
 #include "setup/preferences.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/utf8.h"
+#include "platform/terminal/utf8.h"
 #include "setup/user_menu_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "winlib/demo.h"
 
 namespace {

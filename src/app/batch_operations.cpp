@@ -11,7 +11,7 @@
 #include "fileops/batch.h"
 #include "fileops/compare_entry.h"
 #include "fileops/path_text.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "setup/setup_block.h"
 #include "util/text_search.h"
 #include "winlib/line_editor.h"

@@ -15,7 +15,7 @@
 #include "app/util_commands.h"
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
 #include "winlib/general_services.h"

@@ -4,8 +4,8 @@
 #include "app/run_state.h"
 #include "editor/edit_file.h"
 #include "filelist/read_directory.h"
-#include "platform/dir_search.h"
-#include "platform/typed_path.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/typed_path.h"
 #include "winlib/line_editor.h"
 #include "winlib/screen.h"
 

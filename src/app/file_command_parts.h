@@ -6,7 +6,7 @@
 
 #include "app/run_state.h"
 #include "fileops/batch.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/run_state.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
 #include "filelist/read_directory.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace app {
 namespace {

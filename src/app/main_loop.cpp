@@ -10,7 +10,7 @@
 #include "filelist/read_directory.h"
 #include "filelist/selection.h"
 #include "filelist/sorting.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "setup/setup_menu.h"
 #include "winlib/colour_names.h"
 #include "winlib/help.h"

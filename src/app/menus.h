@@ -2,7 +2,7 @@
 // and the question whether a command works on the actual file or on the selected files.
 #pragma once
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace filelist {
 struct FileList;

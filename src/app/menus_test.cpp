@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "filelist/file_list.h"
-#include "platform/headless_video.h"
-#include "platform/key_source.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/headless_video.h"
 #include "winlib/keyboard.h"
 #include "winlib/screen.h"
 

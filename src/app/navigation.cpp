@@ -4,8 +4,8 @@
 
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
-#include "platform/dir_search.h"
-#include "platform/drives.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/drives.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"
 #include "winlib/window.h"

@@ -14,12 +14,12 @@
 #include "app/util_commands.h"
 #include "app/window_services.h"
 #include "exec/command_history.h"
-#include "platform/drives.h"
-#include "platform/file_io.h"
-#include "platform/file_ops.h"
-#include "platform/signals.h"
-#include "platform/system_info.h"
-#include "platform/terminal.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_ops.h"
+#include "platform/system/signals.h"
+#include "platform/system/system_info.h"
+#include "platform/terminal/terminal.h"
 #include "setup/first_start.h"
 #include "setup/setup_block.h"
 #include "setup/setup_file.h"
@@ -137,44 +137,45 @@ void write_handoff_file() {
   (void)winlib::shared_fclose(file);
 }
 
-int run_program(int argc, const char* const* argv, const ProgramEnvironment& environment) {
-  status_stop.store(false);
-  int saved_row = 0;
-  int saved_column = 0;
-  winlib::cursor_get(saved_row, saved_column);
-  nest_option = 1000;
-  StartOptions options = parse_start_options(argc, argv);
-  nest_option = options.nest_option;
-  apply_options(options);
-  std::string platform_text = platform::platform_text();
+namespace {
 
-  if (!environment.headless) {
-    platform::Result opened = platform::video_open_terminal();
-    if (opened == platform::ERROR_NOT_SUPPORTED) {
-      std::fprintf(stderr,
-                   "mv2: the terminal type '%s' is unknown or cannot place the cursor;\n"
-                   "set TERM to your terminal's type, for example TERM=xterm-256color\n",
-                   std::getenv("TERM"));
-      return 1;
-    }
-    if (opened != platform::NO_ERROR) {
-      std::fputs("mv2: the file manager needs a terminal\n", stderr);
-      return 1;
-    }
-    platform::set_termination_routine(termination_routine);
-    winlib::library_services_install();
-  } else {
+// Opens the terminal (or, headless, keeps the test's key source) and installs the services every
+// window uses. Returns the exit status when the terminal cannot be used, else 0.
+int open_screen(bool headless) {
+  if (headless) {
     // The test's key source stays: no keyboard session, but the error window and the global keys.
     winlib::scr_set_start_hooks(winlib::ScreenStartHooks{nullptr, winlib::error_window_prebuild});
     winlib::register_service_keys();
+    return 0;
   }
+  platform::Result opened = platform::video_open_terminal();
+  if (opened == platform::ERROR_NOT_SUPPORTED) {
+    std::fprintf(stderr,
+                 "mv2: the terminal type '%s' is unknown or cannot place the cursor;\n"
+                 "set TERM to your terminal's type, for example TERM=xterm-256color\n",
+                 std::getenv("TERM"));
+    return 1;
+  }
+  if (opened != platform::NO_ERROR) {
+    std::fputs("mv2: the file manager needs a terminal\n", stderr);
+    return 1;
+  }
+  platform::set_termination_routine(termination_routine);
+  winlib::library_services_install();
+  return 0;
+}
+
+void install_services() {
   install_window_services();
   install_file_commands();
   install_setup_commands();
   install_utility_commands();
-  winlib::scr_init();
-  winlib::cursor_shape(2);
-  find_setup(environment, program_file_name(argc > 0 ? argv[0] : "mv2"));
+}
+
+// Finds the setup file and loads it (after the first-start defaults when there is none yet), with
+// the help file, the display mode and the tree folder that hang on it.
+void load_setup(const ProgramEnvironment& environment, const char* argv0, const StartOptions& options) {
+  find_setup(environment, program_file_name(argv0));
   (void)winlib::help_install(setup_path);
   display_mode = 3;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
@@ -189,15 +190,10 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   if (options.nest_option != 0) {
     nest_option = options.nest_option;
   }
-  if (!environment.headless) {
-    status_thread_start();
-  }
+}
 
-  StartWindows windows;
-  open_start_windows(windows, platform_text);
-  winlib::flushkey();
-  (void)file_list_run(display_mode);
-
+// Takes everything down in the reverse order and puts the cursor back where the program found it.
+void close_program(StartWindows& windows, int saved_row, int saved_column) {
   status_thread_stop();
   free_run_texts();
   (void)exec::history_free(exec::history_head);
@@ -209,6 +205,37 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
   winlib::scr_exit();
   winlib::output_to_console();
   write_handoff_file();
+}
+
+}  // namespace
+
+int run_program(int argc, const char* const* argv, const ProgramEnvironment& environment) {
+  status_stop.store(false);
+  int saved_row = 0;
+  int saved_column = 0;
+  winlib::cursor_get(saved_row, saved_column);
+  nest_option = 1000;
+  StartOptions options = parse_start_options(argc, argv);
+  nest_option = options.nest_option;
+  apply_options(options);
+  std::string platform_text = platform::platform_text();
+
+  if (int status = open_screen(environment.headless); status != 0) {
+    return status;
+  }
+  install_services();
+  winlib::scr_init();
+  winlib::cursor_shape(2);
+  load_setup(environment, argc > 0 ? argv[0] : "mv2", options);
+  if (!environment.headless) {
+    status_thread_start();
+  }
+
+  StartWindows windows;
+  open_start_windows(windows, platform_text);
+  winlib::flushkey();
+  (void)file_list_run(display_mode);
+  close_program(windows, saved_row, saved_column);
   return 0;
 }
 

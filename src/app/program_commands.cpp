@@ -13,7 +13,7 @@
 #include "exec/command_runner.h"
 #include "filelist/read_directory.h"
 #include "fileops/batch.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "setup/preferences.h"
 #include "setup/setup_block.h"
 #include "winlib/help.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 
 #include "app/tree_panel.h"
 #include "filelist/file_list.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace winlib {
 struct Window;

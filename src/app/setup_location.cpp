@@ -1,9 +1,9 @@
 // Where the setup file, the tree folder and the hand-off file live.
 #include "app/setup_location.h"
 
-#include "platform/dir_search.h"
-#include "platform/drives.h"
-#include "platform/file_ops.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_ops.h"
 #include "setup/setup_names.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/test_folder.h"
+#include "platform/files/test_folder.h"
 
 namespace app {
 namespace {

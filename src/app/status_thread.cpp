@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "exec/command_state.h"
-#include "platform/file_io.h"
-#include "platform/file_ops.h"
-#include "platform/signals.h"
-#include "platform/system_info.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_ops.h"
+#include "platform/system/signals.h"
+#include "platform/system/system_info.h"
 #include "winlib/keyboard.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"

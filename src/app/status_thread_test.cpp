@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_video.h"
+#include "platform/terminal/headless_video.h"
 #include "winlib/screen.h"
 
 namespace app {

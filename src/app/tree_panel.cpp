@@ -3,7 +3,7 @@
 
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "tree/tree_window.h"
 #include "winlib/help.h"
 #include "winlib/screen.h"

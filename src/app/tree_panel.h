@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 #include "tree/tree_node.h"
 
 namespace winlib {

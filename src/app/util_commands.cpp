@@ -5,7 +5,7 @@
 #include "app/file_command_parts.h"
 #include "editor/edit_file.h"
 #include "fileops/batch.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "util/split_build.h"
 #include "util/text_search.h"
 #include "winlib/message_box.h"

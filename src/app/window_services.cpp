@@ -2,6 +2,7 @@
 #include "app/window_services.h"
 
 #include "filelist/read_directory.h"
+#include "winlib/cancel_check.h"
 #include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
@@ -19,12 +20,7 @@ class ReadingBoxes final : public filelist::ReadDirectoryUi {
     window_ = nullptr;
   }
   void show_access_error() override { (void)winlib::msg_box("%s", filelist::ACCESS_ERROR_MESSAGE); }
-  bool cancel_requested() override {
-    if (winlib::key_peek() != platform::KC_ESC) {
-      return false;
-    }
-    return winlib::ask_yes_no(1, "%s", filelist::CANCEL_QUESTION) == 'Y';
-  }
+  bool cancel_requested() override { return winlib::stop_key_waiting() && winlib::ask_cancel(); }
 
  private:
   winlib::Window* window_ = nullptr;

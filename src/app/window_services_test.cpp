@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "filelist/read_directory.h"
-#include "platform/headless_video.h"
-#include "platform/key_source.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/headless_video.h"
 #include "winlib/keyboard.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"

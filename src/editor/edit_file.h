@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace editor {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/line_chain.h"
-#include "platform/test_folder.h"
+#include "platform/files/test_folder.h"
 #include "winlib/keyboard_test_fixture.h"
 
 namespace editor {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "editor/line_chain.h"
-#include "platform/result.h"
+#include "platform/system/result.h"
 
 namespace editor {
 

@@ -5,7 +5,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/line_text.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "winlib/colour_names.h"
 #include "winlib/line_editor.h"
 #include "winlib/screen.h"

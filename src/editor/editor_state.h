@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "editor/line_chain.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 #include "winlib/line_editor.h"
 
 namespace winlib {

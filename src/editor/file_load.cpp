@@ -5,10 +5,10 @@
 #include "editor/editor_files.h"
 #include "editor/line_store.h"
 #include "filelist/select_file.h"
-#include "platform/anonymous_memory.h"
-#include "platform/drives.h"
-#include "platform/file_io.h"
-#include "platform/system_info.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_io.h"
+#include "platform/system/anonymous_memory.h"
+#include "platform/system/system_info.h"
 #include "winlib/message_box.h"
 
 namespace editor {

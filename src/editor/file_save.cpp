@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "editor/editor_files.h"
-#include "platform/drives.h"
-#include "platform/file_ops.h"
-#include "platform/replacement_file.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/replacement_file.h"
 #include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"

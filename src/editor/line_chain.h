@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/anonymous_memory.h"
+#include "platform/system/anonymous_memory.h"
 
 namespace editor {
 

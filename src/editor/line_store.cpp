@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/anonymous_memory.h"
+#include "platform/system/anonymous_memory.h"
 
 namespace editor {
 

@@ -1,7 +1,7 @@
 // The shown form of lines: tab widening, character counting and column arithmetic over UTF-8.
 #include "editor/line_text.h"
 
-#include "platform/utf8.h"
+#include "platform/terminal/utf8.h"
 
 namespace editor {
 

@@ -7,7 +7,7 @@
 
 #include "editor/blocks.h"
 #include "editor/test_chain.h"
-#include "platform/test_folder.h"
+#include "platform/files/test_folder.h"
 
 namespace editor {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/test_folder.h"
+#include "platform/files/test_folder.h"
 
 namespace exec {
 namespace {

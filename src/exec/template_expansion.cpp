@@ -2,8 +2,8 @@
 #include "exec/template_expansion.h"
 
 #include "exec/shell_scan.h"
-#include "platform/drives.h"
-#include "platform/os2_path.h"
+#include "platform/files/drives.h"
+#include "platform/files/os2_path.h"
 
 namespace exec {
 namespace {

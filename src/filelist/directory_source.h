@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dir_search.h"
-#include "platform/result.h"
+#include "platform/files/dir_search.h"
+#include "platform/system/result.h"
 
 namespace filelist {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "setup/setup_block.h"
 
 namespace filelist {

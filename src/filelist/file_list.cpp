@@ -5,7 +5,7 @@
 #include <new>
 
 #include "filelist/entry_order.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "setup/setup_block.h"
 #include "winlib/memory.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "filelist/read_directory.h"
-#include "platform/cell_display.h"
-#include "platform/cp437.h"
-#include "platform/dir_search.h"
-#include "platform/utf8.h"
+#include "platform/files/dir_search.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/colour_names.h"
 #include "winlib/screen.h"
 #include "winlib/text_utils.h"

@@ -1,8 +1,8 @@
 // Directory reading over the host's drive table and directory search, and the boxes installed for it.
 #include "filelist/directory_source.h"
 #include "filelist/read_directory.h"
-#include "platform/drives.h"
-#include "platform/fs_info.h"
+#include "platform/files/drives.h"
+#include "platform/files/fs_info.h"
 
 namespace filelist {
 namespace {

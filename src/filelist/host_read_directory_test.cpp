@@ -7,9 +7,9 @@
 
 #include "filelist/read_directory.h"
 #include "filelist/test_chain.h"
-#include "platform/drives.h"
-#include "platform/test_folder.h"
-#include "platform/test_identity.h"
+#include "platform/files/drives.h"
+#include "platform/files/test_folder.h"
+#include "platform/system/test_identity.h"
 
 namespace filelist {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "filelist/file_list.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace filelist {
 

@@ -12,7 +12,6 @@ namespace filelist {
 // Texts of the boxes that reading shows.
 inline constexpr const char* READING_MESSAGE = " Reading directory   ";
 inline constexpr const char* ACCESS_ERROR_MESSAGE = "ACESS ERROR";
-inline constexpr const char* CANCEL_QUESTION = " Cancel operation ? ";
 
 // The boxes and keyboard that reading uses. The defaults show nothing and never cancel; the
 // application installs one that opens the real boxes.
@@ -24,7 +23,7 @@ class ReadDirectoryUi {
   virtual void hide_reading() {}
   // Shows ACCESS_ERROR_MESSAGE in a message box that waits for a key.
   virtual void show_access_error() {}
-  // True when a key is waiting, it is Esc, and CANCEL_QUESTION is answered yes.
+  // True when Esc, Ctrl-C or Ctrl-\ is waiting and " Cancel operation ? " is answered yes.
   [[nodiscard]] virtual bool cancel_requested() { return false; }
 };
 

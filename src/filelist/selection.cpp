@@ -1,7 +1,7 @@
 // Selection marks, selection totals and pattern search over a file list chain.
 #include "filelist/selection.h"
 
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "winlib/wild_match.h"
 
 namespace filelist {

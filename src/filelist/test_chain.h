@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "filelist/file_list.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "setup/setup_block.h"
 
 namespace filelist::testing {

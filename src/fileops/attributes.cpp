@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "platform/dir_search.h"
-#include "platform/file_ops.h"
-#include "platform/file_time.h"
-#include "platform/key_codes.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/file_time.h"
+#include "platform/keys/key_codes.h"
 #include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "fileops/fileops_test_fixture.h"
-#include "platform/dir_search.h"
-#include "platform/file_ops.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/file_ops.h"
 #include "winlib/line_editor.h"
 
 namespace fileops {

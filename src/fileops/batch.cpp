@@ -8,11 +8,11 @@
 
 #include "filelist/read_directory.h"
 #include "fileops/batch_steps.h"
-#include "fileops/cancel_check.h"
 #include "fileops/copy.h"
 #include "fileops/path_text.h"
-#include "platform/dir_search.h"
-#include "platform/signals.h"
+#include "platform/files/dir_search.h"
+#include "platform/system/signals.h"
+#include "winlib/cancel_check.h"
 #include "winlib/colour_names.h"
 #include "winlib/keyboard.h"
 #include "winlib/message_box.h"
@@ -119,9 +119,9 @@ bool cancel_between(BatchRun& run) {
   int ctrl_break = platform::BREAK_CTRL_BREAK;
   bool asked = run.escaped ||
                platform::break_flag.compare_exchange_strong(ctrl_break, platform::BREAK_NONE) ||
-               stop_key_waiting();
+               winlib::stop_key_waiting();
   run.escaped = false;
-  return asked && ask_cancel();
+  return asked && winlib::ask_cancel();
 }
 
 // Handles the selected entries from the list's first on.

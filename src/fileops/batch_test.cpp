@@ -4,7 +4,7 @@
 #include "filelist/selection.h"
 #include "filelist/test_chain.h"
 #include "fileops/fileops_test_fixture.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace fileops {
 namespace {

@@ -2,7 +2,7 @@
 #include "fileops/compare_entry.h"
 
 #include "fileops/path_text.h"
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
 #include "setup/setup_block.h"
 
 namespace fileops {

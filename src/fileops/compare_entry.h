@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "filelist/file_list.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 
 namespace fileops {
 

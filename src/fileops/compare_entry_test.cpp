@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/file_ops.h"
-#include "platform/test_folder.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/test_folder.h"
 #include "setup/setup_block.h"
 
 namespace fileops {

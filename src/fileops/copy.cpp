@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "fileops/cancel_check.h"
 #include "fileops/copy_display.h"
 #include "fileops/copy_internal.h"
 #include "fileops/make_dir.h"
 #include "fileops/path_text.h"
-#include "platform/dir_search.h"
-#include "platform/file_copy.h"
-#include "platform/file_ops.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_ops.h"
+#include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
 #include "winlib/window.h"
@@ -137,7 +137,7 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
 }  // namespace
 
 int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
-                  CancelCheck& cancel, bool prepared) {
+                  winlib::CancelCheck& cancel, bool prepared) {
   std::string source = source_path;
   std::string target = target_path;
   if (!prepared) {
@@ -184,7 +184,7 @@ int copy_one_file(const std::string& source_path, const std::string& target_path
 }
 
 int copy_files_checked(std::string_view source, std::string_view destination, int flags,
-                       CancelCheck& cancel) {
+                       winlib::CancelCheck& cancel) {
   std::string folder;
   std::string pattern;
   split_at_last_backslash(source, "", folder, pattern);
@@ -220,7 +220,7 @@ int copy_files_checked(std::string_view source, std::string_view destination, in
 
 int copy_files(std::string_view source, std::string_view destination, int flags) {
   forget_free_space();
-  CancelCheck cancel;
+  winlib::CancelCheck cancel;
   return copy_files_checked(source, destination, flags, cancel);
 }
 

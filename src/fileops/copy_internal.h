@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fileops/cancel_check.h"
-#include "platform/file_copy.h"
+#include "platform/files/file_copy.h"
+#include "winlib/cancel_check.h"
 
 namespace fileops {
 
@@ -36,12 +36,12 @@ void forget_free_space();
 
 // copy_files with the caller's cancel check (a tree copy shares one for all its files).
 [[nodiscard]] int copy_files_checked(std::string_view source, std::string_view destination, int flags,
-                                     CancelCheck& cancel);
+                                     winlib::CancelCheck& cancel);
 
 // One file, source and target named in full. A COPY_* result. `prepared`: both paths are absolute and
 // in the case their drives use already (a tree copy builds them so).
 [[nodiscard]] int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
-                                CancelCheck& cancel, bool prepared = false);
+                                winlib::CancelCheck& cancel, bool prepared = false);
 
 // The copy-mode parts of the walker: the target of a source path spelled as the walk of the caller's
 // start text spells it, the making of a walked folder's target, and the copy of one file (a link is
@@ -49,7 +49,7 @@ void forget_free_space();
 [[nodiscard]] std::string tree_target(const std::string& given_path);
 [[nodiscard]] bool tree_copy_folder(const std::string& given_path, const std::string& source);
 [[nodiscard]] bool tree_copy_file(const std::string& given_path, const std::string& source, bool link,
-                                  CancelCheck& cancel);
+                                  winlib::CancelCheck& cancel);
 
 // move_file that also tells whether a failure was the rename's (then its platform result is returned;
 // otherwise a COPY_* code of the copy across drives or file systems).

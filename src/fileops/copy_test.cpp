@@ -5,7 +5,7 @@
 
 #include "fileops/copy_internal.h"
 #include "fileops/fileops_test_fixture.h"
-#include "platform/file_copy.h"
+#include "platform/files/file_copy.h"
 
 namespace fileops {
 namespace {

@@ -6,8 +6,8 @@
 #include "fileops/make_dir.h"
 #include "fileops/path_text.h"
 #include "fileops/walker.h"
-#include "platform/file_copy.h"
-#include "platform/os2_path.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/os2_path.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
 
@@ -80,7 +80,7 @@ bool tree_copy_folder(const std::string& given_path, const std::string& /*source
 }
 
 bool tree_copy_file(const std::string& given_path, const std::string& source, bool link,
-                    CancelCheck& cancel) {
+                    winlib::CancelCheck& cancel) {
   std::string target = tree_target(given_path);
   for (;;) {
     int result = COPY_OK;

@@ -5,9 +5,9 @@
 
 #include "fileops/copy.h"
 #include "fileops/copy_display.h"
-#include "platform/cell_display.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/colour_names.h"
 #include "winlib/screen.h"
 #include "winlib/shown_name.h"

@@ -4,12 +4,12 @@
 
 #include <chrono>
 
-#include "fileops/cancel_check.h"
 #include "fileops/tree_filter.h"
-#include "platform/dir_walk.h"
-#include "platform/drives.h"
-#include "platform/file_copy.h"
-#include "platform/file_ops.h"
+#include "platform/files/dir_walk.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_ops.h"
+#include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
 #include "winlib/window.h"
@@ -123,7 +123,7 @@ class TreeRemover : public platform::WalkVisitor {
   CounterBox* box_;
   bool subdirs_only_;
   TreeFilter filter_;
-  CancelCheck cancel_;
+  winlib::CancelCheck cancel_;
   bool stopped_ = false;
   int result_ = 1;
 };

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "fileops/fileops_test_fixture.h"
-#include "platform/test_identity.h"
+#include "platform/system/test_identity.h"
 
 namespace fileops {
 namespace {

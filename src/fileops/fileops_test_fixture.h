@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/test_folder.h"
-#include "platform/test_small_disk.h"
+#include "platform/files/test_folder.h"
+#include "platform/files/test_small_disk.h"
 #include "setup/setup_block.h"
 #include "winlib/general_services.h"
 #include "winlib/keyboard_test_fixture.h"

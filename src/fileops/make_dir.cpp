@@ -1,10 +1,10 @@
 // Checking a directory name and making directories.
 #include "fileops/make_dir.h"
 
-#include "platform/drives.h"
-#include "platform/file_copy.h"
-#include "platform/file_ops.h"
-#include "platform/os2_path.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/os2_path.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"

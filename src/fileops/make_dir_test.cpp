@@ -1,7 +1,7 @@
 #include "fileops/make_dir.h"
 
 #include "fileops/fileops_test_fixture.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace fileops {
 namespace {

@@ -1,12 +1,12 @@
 // move_file: a rename where the host allows it, else a copy and a delete (across drives, and across
 // host file systems within one drive, as mv does).
-#include "fileops/cancel_check.h"
 #include "fileops/copy.h"
 #include "fileops/copy_internal.h"
 #include "fileops/delete.h"
 #include "fileops/path_text.h"
-#include "platform/file_copy.h"
-#include "platform/file_ops.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_ops.h"
+#include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
 
@@ -21,7 +21,7 @@ void move_error(const std::string& source, const std::string& target) {
 // Copies and then deletes the source; a delete that fails keeps both files and reports the move error.
 int copy_and_delete(const std::string& source, const std::string& target) {
   forget_free_space();
-  CancelCheck cancel;
+  winlib::CancelCheck cancel;
   int result = copy_one_file(source, target, COPY_ASK_OVERWRITE | COPY_QUIET, cancel);
   if (result == COPY_OK && remove_file_quietly(source) != platform::NO_ERROR) {
     result = COPY_NO_SOURCE;

@@ -1,6 +1,6 @@
 #include "fileops/copy.h"
 #include "fileops/fileops_test_fixture.h"
-#include "platform/test_identity.h"
+#include "platform/system/test_identity.h"
 
 namespace fileops {
 namespace {

@@ -4,9 +4,9 @@
 #include <map>
 #include <mutex>
 
-#include "platform/drives.h"
-#include "platform/fs_info.h"
-#include "platform/os2_path.h"
+#include "platform/files/drives.h"
+#include "platform/files/fs_info.h"
+#include "platform/files/os2_path.h"
 #include "winlib/wild_match.h"
 
 namespace fileops {

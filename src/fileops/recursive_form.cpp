@@ -1,7 +1,7 @@
 // The form " Recursive Commands ": the mask and the command of command recursive.
 #include "fileops/path_text.h"
 #include "fileops/walker.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 #include "winlib/form_dialog.h"
 
 namespace fileops {

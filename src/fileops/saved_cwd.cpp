@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "winlib/general_services.h"
 #include "winlib/memory.h"
 

@@ -2,7 +2,7 @@
 // bit) only above the Beginner user level; "." and ".." never (the walk skips them).
 #pragma once
 
-#include "platform/dir_walk.h"
+#include "platform/files/dir_walk.h"
 
 namespace fileops {
 

@@ -3,14 +3,14 @@
 #include "fileops/walker.h"
 
 #include "exec/command_runner.h"
-#include "fileops/cancel_check.h"
 #include "fileops/copy_internal.h"
 #include "fileops/path_text.h"
 #include "fileops/tree_filter.h"
-#include "platform/dir_walk.h"
-#include "platform/drives.h"
-#include "platform/fs_info.h"
-#include "platform/os2_path.h"
+#include "platform/files/dir_walk.h"
+#include "platform/files/drives.h"
+#include "platform/files/fs_info.h"
+#include "platform/files/os2_path.h"
+#include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
 #include "winlib/wild_match.h"
@@ -115,7 +115,7 @@ class TreeWalker : public platform::WalkVisitor {
   std::string given_start_;
   bool fold_;
   TreeFilter filter_;
-  CancelCheck cancel_;
+  winlib::CancelCheck cancel_;
 };
 
 // Splits "FOLDER\MASK" into the walk mask and the folder (".\" without a "\").

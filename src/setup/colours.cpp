@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "setup/setup_file.h"
 #include "winlib/colour_names.h"
 #include "winlib/keyboard.h"

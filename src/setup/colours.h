@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace setup {
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "platform/test_folder.h"
+#include "platform/files/test_folder.h"
 #include "setup/setup_block.h"
 
 namespace setup {

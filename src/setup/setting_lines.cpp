@@ -1,7 +1,7 @@
 // The line reader of the settings files.
 #include "setup/setting_lines.h"
 
-#include "platform/utf8.h"
+#include "platform/terminal/utf8.h"
 
 namespace setup {
 namespace {

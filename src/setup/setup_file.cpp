@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/safe_write.h"
+#include "platform/files/safe_write.h"
 #include "setup/setup_block.h"
 #include "setup/setup_names.h"
 #include "winlib/general_services.h"

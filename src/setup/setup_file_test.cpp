@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
-#include "platform/test_small_disk.h"
+#include "platform/files/test_folder.h"
+#include "platform/files/test_small_disk.h"
 #include "setup/setup_block.h"
 #include "winlib/general_services.h"
 #include "winlib/help.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cell_display.h"
-#include "platform/drives.h"
-#include "platform/utf8.h"
+#include "platform/files/drives.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/utf8.h"
 #include "setup/setup_names.h"
 #include "setup/setup_services.h"
 #include "setup/user_menu_file.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstddef>
 
-#include "platform/utf8.h"
+#include "platform/terminal/utf8.h"
 #include "setup/setting_lines.h"
 #include "winlib/text_utils.h"
 

@@ -9,7 +9,7 @@
 #include "filelist/entry_order.h"
 #include "filelist/file_list_display.h"
 #include "filelist/read_directory.h"
-#include "platform/dir_walk.h"
+#include "platform/files/dir_walk.h"
 #include "setup/setup_block.h"
 #include "tree/find_window.h"
 #include "tree/work_progress.h"

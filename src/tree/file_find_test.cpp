@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "filelist/read_directory.h"
-#include "platform/key_source.h"
-#include "platform/test_folder.h"
-#include "platform/test_identity.h"
+#include "platform/files/test_folder.h"
+#include "platform/keys/key_source.h"
+#include "platform/system/test_identity.h"
 #include "setup/setup_block.h"
 #include "tree/work_progress.h"
 #include "winlib/keyboard.h"

@@ -1,7 +1,7 @@
 // The find window: a status window titled "  FileFind  " over most of the screen's width.
 #include "tree/find_window.h"
 
-#include "platform/utf8.h"
+#include "platform/terminal/utf8.h"
 #include "tree/file_find.h"
 #include "winlib/colour_names.h"
 #include "winlib/screen.h"

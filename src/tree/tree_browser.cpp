@@ -2,10 +2,10 @@
 // of the loop makes current.
 #include "tree/tree_browser.h"
 
-#include "platform/cell_display.h"
-#include "platform/cp437.h"
-#include "platform/drives.h"
-#include "platform/utf8.h"
+#include "platform/files/drives.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "tree/tree_draw.h"
 #include "tree/tree_load.h"
 #include "tree/tree_window.h"

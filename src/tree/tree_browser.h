@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 #include "tree/tree_node.h"
 
 namespace winlib {

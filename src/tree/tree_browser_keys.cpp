@@ -2,10 +2,10 @@
 // remove directories, re-read, drive change and the incremental search.
 #include <cstring>
 
-#include "platform/drives.h"
-#include "platform/fs_info.h"
-#include "platform/os2_path.h"
-#include "platform/utf8.h"
+#include "platform/files/drives.h"
+#include "platform/files/fs_info.h"
+#include "platform/files/os2_path.h"
+#include "platform/terminal/utf8.h"
 #include "tree/tree_browser.h"
 #include "tree/tree_draw.h"
 #include "tree/tree_load.h"

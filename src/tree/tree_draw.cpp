@@ -1,9 +1,9 @@
 // Drawing tree rows: line graphics from the node's code page 437 text, names written as data.
 #include "tree/tree_draw.h"
 
-#include "platform/cell_display.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/colour_names.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"

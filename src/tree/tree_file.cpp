@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/safe_write.h"
+#include "platform/files/safe_write.h"
 #include "winlib/message_box.h"
 #include "winlib/shared_file.h"
 

@@ -1,8 +1,8 @@
 // Loading a drive's tree from its file or by a scan.
 #include "tree/tree_load.h"
 
-#include "platform/drives.h"
-#include "platform/file_ops.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_ops.h"
 #include "tree/tree_file.h"
 #include "tree/tree_scan.h"
 #include "winlib/message_box.h"

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "platform/dir_walk.h"
-#include "platform/drives.h"
+#include "platform/files/dir_walk.h"
+#include "platform/files/drives.h"
 #include "tree/work_progress.h"
+#include "winlib/cancel_check.h"
 #include "winlib/keyboard.h"
 #include "winlib/message_box.h"
 #include "winlib/window.h"
@@ -85,10 +86,7 @@ class ScanVisitor final : public platform::WalkVisitor {
 }  // namespace
 
 bool cancel_asked() {
-  if (winlib::key_peek() != platform::KC_ESC) {
-    return false;
-  }
-  return winlib::ask_yes_no(1, "%s", CANCEL_QUESTION) == 'Y';
+  return winlib::stop_key_waiting() && winlib::ask_cancel();
 }
 
 bool scan_drive(TreeNode& root, winlib::Window* box) {

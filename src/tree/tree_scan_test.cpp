@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "platform/drives.h"
-#include "platform/test_folder.h"
+#include "platform/files/drives.h"
+#include "platform/files/test_folder.h"
 
 namespace tree {
 namespace {

@@ -2,7 +2,7 @@
 // load, and the file operations the window asks for.
 #include "tree/tree_window.h"
 
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
 #include "tree/tree_browser.h"
 #include "tree/tree_load.h"
 #include "winlib/colour_names.h"

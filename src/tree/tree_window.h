@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 #include "tree/tree_node.h"
 
 namespace winlib {

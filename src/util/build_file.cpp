@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/file_ops.h"
-#include "platform/new_file.h"
-#include "platform/os2_path.h"
-#include "util/cancel_check.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/new_file.h"
+#include "platform/files/os2_path.h"
 #include "util/part_files.h"
 #include "util/shown_name.h"
 #include "util/split_build.h"
 #include "util/split_parts.h"
+#include "winlib/cancel_check.h"
 #include "winlib/form_dialog.h"
 #include "winlib/keyboard.h"
 #include "winlib/message_box.h"
@@ -72,7 +72,7 @@ class Builder {
   platform::NewFile out_;
   std::uint64_t count_ = 0;
   std::uint32_t last_read_ = 0;
-  CancelCheck cancel_;
+  winlib::CancelCheck cancel_;
 };
 
 // Appends one part from `offset` to its end, but never more than one byte beyond the header's size
@@ -83,7 +83,7 @@ bool Builder::append(platform::File& part, std::uint64_t offset, int& failure) {
   bool stopped = false;
   std::uint64_t limit = count_ <= header_.size ? header_.size - count_ + 1 : 1;
   platform::Result result = out_.append_from(
-      part, offset, limit, got, [this](std::uint64_t) { return !cancel_.stop_requested(); }, stopped);
+      part, offset, limit, got, [this](std::uint64_t) { return !cancel_.requested(); }, stopped);
   count_ += got;
   if (result != platform::NO_ERROR) {
     out_.read_failed() ? report_name(READ_ERROR, part_path(last_read_)) : report_write_error(result, output_);
@@ -106,7 +106,7 @@ bool Builder::join_parts(platform::File& first_part, int& failure) {
     return false;
   }
   for (std::uint32_t number = 1; count_ < header_.size; ++number) {
-    if (cancel_.stop_requested()) {
+    if (cancel_.requested()) {
       failure = 1;
       return false;
     }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace util {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/result.h"
+#include "platform/system/result.h"
 #include "util/text_matcher.h"
 
 namespace util {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
+#include "platform/files/test_folder.h"
 
 namespace util {
 namespace {

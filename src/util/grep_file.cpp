@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "util/cancel_check.h"
 #include "util/file_scan.h"
 #include "util/shown_name.h"
 #include "util/text_search.h"
+#include "winlib/cancel_check.h"
 #include "winlib/memory_windows.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
@@ -103,10 +103,10 @@ int grep_file(std::string_view path, std::string_view text, bool show, bool case
   TextMatcher matcher(text, case_sensitive ? CaseMode::exact : CaseMode::blind);
   ShownSearch search(path);
   bool cancelled = false;
-  CancelCheck cancel;
+  winlib::CancelCheck cancel;
   ScanOptions options;
   options.check = [&] {
-    cancelled = cancel.stop_requested();
+    cancelled = cancel.requested();
     return !cancelled;
   };
   MatchVisitor visitor = [&](const ScanBlock& block, std::size_t match) {

@@ -1,9 +1,9 @@
 // The match window: the match's line and what follows it, and the keys that decide what comes next.
 #include "util/match_window.h"
 
-#include "platform/cell_display.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "util/shown_name.h"
 #include "util/text_search.h"
 #include "winlib/keyboard.h"

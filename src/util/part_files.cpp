@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "platform/drives.h"
-#include "platform/fs_info.h"
-#include "platform/os2_path.h"
+#include "platform/files/drives.h"
+#include "platform/files/fs_info.h"
+#include "platform/files/os2_path.h"
 #include "util/shown_name.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"

@@ -1,9 +1,9 @@
 // Names made safe and short for window fields and titles.
 #include "util/shown_name.h"
 
-#include "platform/cell_display.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 
 namespace util {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/drives.h"
-#include "platform/test_small_disk.h"
+#include "platform/files/drives.h"
+#include "platform/files/test_small_disk.h"
 #include "util/split_parts.h"
 #include "util/util_test_fixture.h"
 

@@ -2,14 +2,14 @@
 // put in place only when complete, carrying the source's time stamp so that Build restores it.
 #include <string>
 
-#include "platform/drives.h"
-#include "platform/new_file.h"
-#include "platform/os2_path.h"
-#include "util/cancel_check.h"
+#include "platform/files/drives.h"
+#include "platform/files/new_file.h"
+#include "platform/files/os2_path.h"
 #include "util/part_files.h"
 #include "util/shown_name.h"
 #include "util/split_build.h"
 #include "util/split_parts.h"
+#include "winlib/cancel_check.h"
 #include "winlib/form_dialog.h"
 #include "winlib/keyboard.h"
 #include "winlib/message_box.h"
@@ -75,7 +75,7 @@ class Splitter {
   std::uint64_t offset_ = 0;
   winlib::Window* info_ = nullptr;
   ProgressPace pace_;
-  CancelCheck cancel_;
+  winlib::CancelCheck cancel_;
   bool cancelled_ = false;
 };
 
@@ -137,7 +137,7 @@ int Splitter::write_part(std::uint32_t number, const std::string& path, const Pa
   std::uint64_t got = 0;
   bool stopped = false;
   platform::Result result = part.append_from(
-      source_, offset_, room, got, [this](std::uint64_t) { return !cancel_.stop_requested(); }, stopped);
+      source_, offset_, room, got, [this](std::uint64_t) { return !cancel_.requested(); }, stopped);
   if (result != platform::NO_ERROR) {
     part.read_failed() ? report_name(READ_ERROR, source_path_) : report_write_error(result, path);
     return 1;
@@ -171,7 +171,7 @@ int Splitter::run(const PartHeaderBytes& header) {
     if (result != 0) {
       break;
     }
-    if (full && cancel_.stop_requested()) {
+    if (full && cancel_.requested()) {
       cancelled_ = true;
       result = 1;
     }

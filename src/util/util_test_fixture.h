@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_video.h"
-#include "platform/key_source.h"
-#include "platform/signals.h"
-#include "platform/test_folder.h"
+#include "platform/files/test_folder.h"
+#include "platform/keys/key_source.h"
+#include "platform/system/signals.h"
+#include "platform/terminal/headless_video.h"
 #include "winlib/keyboard.h"
 #include "winlib/screen_test_fixture.h"
 

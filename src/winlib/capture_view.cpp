@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cell_display.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/window.h"
 
 namespace winlib {

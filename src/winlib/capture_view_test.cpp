@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/utf8.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/screen_test_fixture.h"
 
 namespace winlib {

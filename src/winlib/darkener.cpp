@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 #include "winlib/screen.h"
 
 namespace winlib {

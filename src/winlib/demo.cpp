@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "winlib/keyboard.h"
 #include "winlib/keyboard_session.h"
 #include "winlib/window.h"

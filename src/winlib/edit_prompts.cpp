@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/cell_display.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/line_editor.h"
 #include "winlib/memory.h"
 #include "winlib/window.h"

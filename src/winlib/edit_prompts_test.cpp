@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_source.h"
+#include "platform/keys/key_source.h"
 #include "winlib/line_editor.h"
 #include "winlib/screen_test_fixture.h"
 

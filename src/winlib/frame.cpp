@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cell_display.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/text_utils.h"
 #include "winlib/window.h"
 #include "winlib/window_cells.h"

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "platform/cell_display.h"
-#include "platform/dir_search.h"
-#include "platform/drives.h"
-#include "platform/fs_info.h"
-#include "platform/system_info.h"
-#include "platform/utf8.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/drives.h"
+#include "platform/files/fs_info.h"
+#include "platform/system/system_info.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/message_calls.h"
 #include "winlib/shared_file.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/test_folder.h"
+#include "platform/files/drives.h"
+#include "platform/files/test_folder.h"
 #include "winlib/message_calls.h"
 #include "winlib/screen_test_fixture.h"
 

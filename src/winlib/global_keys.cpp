@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/system_info.h"
+#include "platform/system/system_info.h"
 #include "winlib/keyboard.h"
 #include "winlib/message_box.h"
 #include "winlib/screen.h"

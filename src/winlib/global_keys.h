@@ -1,7 +1,7 @@
 // The keys that getkey handles itself, and the macro recorder it feeds.
 #pragma once
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace winlib {
 

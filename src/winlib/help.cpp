@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/file_ops.h"
-#include "platform/safe_write.h"
-#include "platform/system_info.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/safe_write.h"
+#include "platform/system/system_info.h"
 #include "winlib/help_file.h"
 #include "winlib/keyboard.h"
 #include "winlib/memory.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
-#include "platform/utf8.h"
+#include "platform/files/test_folder.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/help_file.h"
 #include "winlib/message_calls.h"
 #include "winlib/screen_test_fixture.h"

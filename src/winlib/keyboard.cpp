@@ -7,9 +7,9 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/key_source.h"
-#include "platform/signals.h"
-#include "platform/video.h"
+#include "platform/keys/key_source.h"
+#include "platform/system/signals.h"
+#include "platform/terminal/video.h"
 #include "winlib/global_keys.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"

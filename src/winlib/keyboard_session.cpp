@@ -7,12 +7,12 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/capture.h"
-#include "platform/key_source.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
-#include "platform/terminal_key_source.h"
-#include "platform/terminfo_keys.h"
+#include "platform/keys/key_source.h"
+#include "platform/keys/terminal_key_source.h"
+#include "platform/keys/terminfo_keys.h"
+#include "platform/system/signals.h"
+#include "platform/terminal/capture.h"
+#include "platform/terminal/terminal.h"
 #include "winlib/capture_view.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"

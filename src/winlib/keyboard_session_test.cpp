@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/capture.h"
+#include "platform/terminal/capture.h"
 #include "winlib/keyboard_test_fixture.h"
 
 namespace winlib {

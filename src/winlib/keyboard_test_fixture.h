@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_source.h"
-#include "platform/signals.h"
-#include "platform/utf8.h"
+#include "platform/keys/key_source.h"
+#include "platform/system/signals.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/keyboard.h"
 #include "winlib/screen_test_fixture.h"
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/drives.h"
-#include "platform/key_source.h"
-#include "platform/test_folder.h"
+#include "platform/files/drives.h"
+#include "platform/files/test_folder.h"
+#include "platform/keys/key_source.h"
 #include "winlib/general_services.h"
 #include "winlib/help.h"
 #include "winlib/keyboard.h"

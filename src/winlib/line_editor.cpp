@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cell_display.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/window.h"
 
 namespace winlib {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/key_source.h"
-#include "platform/utf8.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/screen_test_fixture.h"
 
 namespace winlib {

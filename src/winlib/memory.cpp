@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/guarded_memory.h"
+#include "platform/system/guarded_memory.h"
 
 namespace winlib {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/memory.h"
 #include "winlib/message_calls.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_source.h"
+#include "platform/keys/key_source.h"
 #include "winlib/memory.h"
 #include "winlib/message_calls.h"
 #include "winlib/screen_test_fixture.h"

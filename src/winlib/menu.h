@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace winlib {
 

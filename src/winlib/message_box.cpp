@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cell_display.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/keyboard.h"
 #include "winlib/memory.h"
 

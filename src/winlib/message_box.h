@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 #include "winlib/window.h"
 
 namespace winlib {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 namespace winlib {
 

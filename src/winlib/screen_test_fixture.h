@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_video.h"
+#include "platform/terminal/headless_video.h"
 #include "winlib/window.h"
 
 namespace winlib {

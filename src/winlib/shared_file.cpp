@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
 #include "winlib/keyboard.h"
 #include "winlib/message_calls.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace winlib {
 

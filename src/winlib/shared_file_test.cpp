@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/headless_video.h"
-#include "platform/test_folder.h"
-#include "platform/test_holder.h"
+#include "platform/files/drives.h"
+#include "platform/files/test_folder.h"
+#include "platform/files/test_holder.h"
+#include "platform/terminal/headless_video.h"
 #include "winlib/message_calls.h"
 
 namespace winlib {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/text_utils.h"
 
 namespace winlib {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cell_display.h"
+#include "platform/terminal/cell_display.h"
 #include "winlib/memory.h"
 
 namespace winlib {

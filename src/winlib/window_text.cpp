@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cell_display.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/utf8.h"
 #include "winlib/shown_name.h"
 #include "winlib/window.h"
 #include "winlib/window_cells.h"

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "harness.h"
-#include "platform/test_file_facts.h"
-#include "platform/test_identity.h"
-#include "platform/test_small_disk.h"
+#include "platform/files/test_file_facts.h"
+#include "platform/files/test_small_disk.h"
+#include "platform/system/test_identity.h"
 #include "recorded_files.h"
 
 namespace scenario {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "harness.h"
-#include "platform/test_small_disk.h"
+#include "platform/files/test_small_disk.h"
 #include "setup/setup_block.h"
 
 namespace scenario {

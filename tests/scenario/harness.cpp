@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/program.h"
-#include "platform/drives.h"
-#include "platform/headless_video.h"
-#include "platform/key_source.h"
+#include "platform/files/drives.h"
+#include "platform/keys/key_source.h"
+#include "platform/terminal/headless_video.h"
 #include "winlib/keyboard.h"
 
 namespace scenario {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace scenario {
 

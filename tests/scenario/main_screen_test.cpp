@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "harness.h"
-#include "platform/headless_video.h"
-#include "platform/test_identity.h"
+#include "platform/system/test_identity.h"
+#include "platform/terminal/headless_video.h"
 #include "setup/setup_block.h"
 
 namespace scenario {

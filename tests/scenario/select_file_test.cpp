@@ -6,7 +6,7 @@
 #include <string>
 
 #include "harness.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 namespace scenario {
 namespace {

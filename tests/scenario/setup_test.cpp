@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/test_small_disk.h"
+#include "platform/files/test_small_disk.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
 #include "winlib/global_keys.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "harness.h"
-#include "platform/test_identity.h"
+#include "platform/system/test_identity.h"
 #include "setup/setup_block.h"
 
 namespace scenario {

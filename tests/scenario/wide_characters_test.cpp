@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/cell_display.h"
-#include "platform/headless_video.h"
-#include "platform/utf8.h"
+#include "platform/terminal/cell_display.h"
+#include "platform/terminal/headless_video.h"
+#include "platform/terminal/utf8.h"
 #include "setup/setup_block.h"
 #include "winlib/screen.h"
 

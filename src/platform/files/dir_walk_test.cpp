@@ -1,0 +1,287 @@
+#include "platform/files/dir_walk.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/test_folder.h"
+#include "platform/system/test_identity.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kRefusals[] = {"unreadable", "pseudo", "other-fs"};
+
+// Writes every call as a line ("enter A", "visit A/x file", "leave A", ...) and can stop at a name.
+class Recorder : public WalkVisitor {
+ public:
+  std::vector<std::string> log;
+  std::string stop_at;
+  std::string skip = "-";  // the relative path of a folder not to enter
+
+  WalkStep enter(const WalkEntry& folder) override {
+    log.push_back("enter " + std::string(folder.relative));
+    return std::string(folder.relative) == skip ? WalkStep::skip : WalkStep::go_on;
+  }
+  WalkStep visit(const WalkEntry& entry) override {
+    static constexpr const char* kKinds[] = {"file", "dir", "link", "special"};
+    log.push_back("visit " + std::string(entry.relative) + " " + kKinds[static_cast<int>(entry.kind)]);
+    return entry.name == stop_at ? WalkStep::stop : WalkStep::go_on;
+  }
+  WalkStep leave(const WalkEntry& folder, bool complete) override {
+    log.push_back("leave " + std::string(folder.relative) + (complete ? "" : " part"));
+    return WalkStep::go_on;
+  }
+  WalkStep not_entered(const WalkEntry& folder, WalkRefusal reason, Result error) override {
+    log.push_back("refused " + std::string(folder.relative) + " " + kRefusals[static_cast<int>(reason)] +
+                  (error != NO_ERROR ? " " + std::to_string(error) : ""));
+    return WalkStep::go_on;
+  }
+};
+
+class DirWalk : public ::testing::Test {
+ protected:
+  testing::TestFolder folder;
+
+  // A file with its folders.
+  void file(const std::string& relative, const std::string& text = "") const {
+    std::filesystem::create_directories(std::filesystem::path(folder.host(relative)).parent_path());
+    folder.file(relative, text);
+  }
+
+  std::vector<std::string> walk(const std::string& start, Recorder& recorder, WalkOrder order,
+                                bool same_fs = false) {
+    WalkOptions options;
+    options.order = order;
+    options.same_file_system = same_fs;
+    WalkEnd end = WalkEnd::completed;
+    EXPECT_EQ(walk_directory(start, recorder, options, end), NO_ERROR);
+    return recorder.log;
+  }
+};
+
+TEST_F(DirWalk, VisitsInTheAskedOrderWithPreAndPostOrderCalls) {
+  file("T/b.txt", "12345");
+  file("T/a.txt");
+  folder.folder("T/Z");
+  folder.folder("T/M/Deep");
+  file("T/M/Deep/x");
+  file("T/M/c");
+  Recorder by_name;
+  EXPECT_EQ(walk("C:\\T", by_name, WalkOrder::files_first_by_name),
+            (std::vector<std::string>{"enter ", "visit a.txt file", "visit b.txt file", "enter M",
+                                      "visit M/c file", "enter M/Deep", "visit M/Deep/x file", "leave M/Deep",
+                                      "leave M", "enter Z", "leave Z", "leave "}));
+  Recorder sorted;
+  std::vector<std::string> log = walk("C:\\T", sorted, WalkOrder::by_name);
+  EXPECT_EQ(log[1], "enter M");  // capitals sort before small letters in byte order
+  EXPECT_EQ(log.back(), "leave ");
+}
+
+TEST_F(DirWalk, EntriesCarryTheirPathsAndFacts) {
+  file("T/Sub/data.bin", std::string(1000, 'x'));
+  struct Facts : WalkVisitor {
+    std::string os2, host, name;
+    int depth = 0;
+    WalkStat stat;
+    FindBuffer found;
+    WalkStep visit(const WalkEntry& entry) override {
+      os2 = entry.os2_path();
+      host = entry.host_path;
+      name = entry.name;
+      depth = entry.depth;
+      EXPECT_EQ(walk_stat(entry, stat), NO_ERROR);
+      EXPECT_EQ(walk_describe(entry, found), NO_ERROR);
+      return WalkStep::go_on;
+    }
+  } facts;
+  WalkEnd end = WalkEnd::stopped;
+  ASSERT_EQ(walk_directory("c:\\t\\..\\T", facts, {}, end), NO_ERROR);
+  EXPECT_EQ(end, WalkEnd::completed);
+  EXPECT_EQ(facts.os2, "C:\\T\\Sub\\data.bin");
+  EXPECT_EQ(facts.host, folder.host("T/Sub/data.bin"));
+  EXPECT_EQ(facts.name, "data.bin");
+  EXPECT_EQ(facts.depth, 2);
+  EXPECT_EQ(facts.stat.size, 1000U);
+  EXPECT_EQ(facts.found.size, 1000U);
+  EXPECT_EQ(facts.found.name, "data.bin");
+}
+
+TEST_F(DirWalk, NeverFollowsALink) {
+  file("Outside/keep.txt");
+  folder.folder("T");
+  std::filesystem::create_directory_symlink(folder.host("Outside"), folder.host("T/link"));
+  std::filesystem::create_symlink(folder.host("Outside/keep.txt"), folder.host("T/file_link"));
+  Recorder recorder;
+  EXPECT_EQ(walk("C:\\T", recorder, WalkOrder::by_name),
+            (std::vector<std::string>{"enter ", "visit file_link link", "visit link link", "leave "}));
+  // A start that is itself a link is refused; a drive root that is a link on the host is walked.
+  Recorder through_link;
+  EXPECT_EQ(walk("C:\\T\\link", through_link, WalkOrder::as_read),
+            (std::vector<std::string>{"refused  unreadable " + std::to_string(ERROR_PATH_NOT_FOUND)}));
+  drives_configure("C=" + folder.root() + ";L=" + folder.host("T/link"));
+  Recorder root;
+  EXPECT_EQ(walk("L:\\", root, WalkOrder::as_read),
+            (std::vector<std::string>{"enter ", "visit keep.txt file", "leave "}));
+}
+
+TEST_F(DirWalk, StopEndsTheWalkButLeavesAreStillCalled) {
+  file("T/A/one");
+  file("T/A/two");
+  file("T/B/three");
+  Recorder recorder;
+  recorder.stop_at = "one";
+  WalkOptions options;
+  options.order = WalkOrder::by_name;
+  WalkEnd end = WalkEnd::completed;
+  ASSERT_EQ(walk_directory("C:\\T", recorder, options, end), NO_ERROR);
+  EXPECT_EQ(end, WalkEnd::stopped);
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"enter ", "enter A", "visit A/one file", "leave A part",
+                                                    "leave  part"}));
+  Recorder skipper;
+  skipper.skip = "A";
+  EXPECT_EQ(
+      walk("C:\\T", skipper, WalkOrder::by_name),
+      (std::vector<std::string>{"enter ", "enter A", "enter B", "visit B/three file", "leave B", "leave "}));
+}
+
+TEST_F(DirWalk, ReportsWhatCannotBeWalked) {
+  Recorder missing;
+  EXPECT_EQ(walk("C:\\Nothing", missing, WalkOrder::as_read),
+            (std::vector<std::string>{"refused  unreadable " + std::to_string(ERROR_FILE_NOT_FOUND)}));
+  Recorder proc;
+  drives_configure("C=" + folder.root() + ";Z=/");
+  EXPECT_EQ(walk("Z:\\proc", proc, WalkOrder::as_read), (std::vector<std::string>{"refused  pseudo"}));
+  WalkEnd end = WalkEnd::completed;
+  EXPECT_EQ(walk_directory("Q:\\", proc, {}, end), ERROR_INVALID_DRIVE);
+}
+
+TEST_F(DirWalk, UnreadableFolderIsReportedAndTheRestWalked) {
+  file("T/Locked/secret");
+  file("T/open.txt");
+  std::filesystem::permissions(folder.host("T/Locked"), std::filesystem::perms::owner_exec);
+  auto check = [&] {
+    Recorder recorder;
+    EXPECT_EQ(walk("C:\\T", recorder, WalkOrder::by_name),
+              (std::vector<std::string>{"enter ",
+                                        "refused Locked unreadable " + std::to_string(ERROR_ACCESS_DENIED),
+                                        "visit open.txt file", "leave "}));
+  };
+  if (!testing::is_superuser()) {
+    check();
+    return;
+  }
+  EXPECT_EXIT(
+      {
+        if (!testing::become_nobody(folder.root())) {
+          std::_Exit(2);
+        }
+        check();
+        std::_Exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Mounts a file system below the test folder for one test and takes it away again.
+class Mount {
+ public:
+  Mount(const std::string& type, const std::string& where) : where_(where) {
+    const char* options = type == "tmpfs" ? "size=1m" : nullptr;
+    mounted_ = ::mount(type.c_str(), where.c_str(), type.c_str(), 0, options) == 0;
+  }
+  ~Mount() {
+    if (mounted_) {
+      (void)::umount2(where_.c_str(), MNT_DETACH);
+    }
+  }
+  Mount(const Mount&) = delete;
+  Mount& operator=(const Mount&) = delete;
+  [[nodiscard]] bool mounted() const { return mounted_; }
+
+ private:
+  std::string where_;
+  bool mounted_ = false;
+};
+
+TEST_F(DirWalk, StaysOffPseudoAndOptionallyOtherFileSystems) {
+  folder.folder("T/Mnt");
+  folder.folder("T/Proc");
+  Mount tmpfs("tmpfs", folder.host("T/Mnt"));
+  Mount proc("proc", folder.host("T/Proc"));
+  if (!tmpfs.mounted() || !proc.mounted()) {
+    GTEST_SKIP() << "mounting a tmpfs and proc needs the right to mount (run as root outside a restricting "
+                    "container)";
+  }
+  file("T/Mnt/inner");
+  Recorder across;
+  EXPECT_EQ(walk("C:\\T", across, WalkOrder::by_name),
+            (std::vector<std::string>{"enter ", "enter Mnt", "visit Mnt/inner file", "leave Mnt",
+                                      "refused Proc pseudo", "leave "}));
+  Recorder same;
+  EXPECT_EQ(walk("C:\\T", same, WalkOrder::by_name, true),
+            (std::vector<std::string>{"enter ", "refused Mnt other-fs", "refused Proc pseudo", "leave "}));
+}
+
+TEST_F(DirWalk, RemovesATreeInPostOrderAndOnlyTheLinkOfALink) {
+  file("Outside/keep.txt");
+  file("T/A/B/f");
+  file("T/g");
+  std::filesystem::create_directory_symlink(folder.host("Outside"), folder.host("T/A/link"));
+  struct Remover : WalkVisitor {
+    int failures = 0;
+    WalkStep visit(const WalkEntry& entry) override {
+      failures += walk_remove(entry) != NO_ERROR;
+      return WalkStep::go_on;
+    }
+    WalkStep leave(const WalkEntry& folder, bool) override {
+      failures += walk_remove(folder) != NO_ERROR;
+      return WalkStep::go_on;
+    }
+  } remover;
+  WalkEnd end = WalkEnd::stopped;
+  ASSERT_EQ(walk_directory("C:\\T", remover, {}, end), NO_ERROR);
+  EXPECT_EQ(remover.failures, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.host("T")));
+  EXPECT_TRUE(std::filesystem::exists(folder.host("Outside/keep.txt")));
+}
+
+TEST_F(DirWalk, RemovalInAReadOnlyFolderSetsOnlyItsWriteBit) {
+  file("T/Ro/f");
+  std::filesystem::permissions(folder.host("T/Ro"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  auto check = [&] {
+    struct Remover : WalkVisitor {
+      Result result = -1;
+      WalkStep visit(const WalkEntry& entry) override {
+        result = walk_remove(entry);
+        return WalkStep::go_on;
+      }
+    } remover;
+    WalkEnd end = WalkEnd::stopped;
+    ASSERT_EQ(walk_directory("C:\\T", remover, {}, end), NO_ERROR);
+    EXPECT_EQ(remover.result, NO_ERROR);
+    EXPECT_FALSE(std::filesystem::exists(folder.host("T/Ro/f")));
+    auto perms = std::filesystem::status(folder.host("T/Ro")).permissions();
+    EXPECT_EQ(perms, std::filesystem::perms::owner_all);  // write added, search bit kept, nothing else
+  };
+  if (!testing::is_superuser()) {
+    check();
+    return;
+  }
+  EXPECT_EXIT(
+      {
+        if (!testing::become_nobody(folder.root())) {
+          std::_Exit(2);
+        }
+        check();
+        std::_Exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/files/os2_path.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+std::string dir_of(char drive) {
+  return drive == 'D' ? "\\WORK\\SUB" : "\\SRC";
+}
+
+struct FullPathCase {
+  const char* path;
+  const char* expected;  // nullptr when refused
+  Result result;
+};
+
+TEST(MakeFullPath, ResolvesAgainstDriveAndDirectory) {
+  const FullPathCase cases[] = {
+      {"C:\\SRC\\MAIN.C", "C:\\SRC\\MAIN.C", NO_ERROR},
+      {"MAIN.C", "C:\\SRC\\MAIN.C", NO_ERROR},        // relative to the current drive's directory
+      {"d:x.txt", "D:\\WORK\\SUB\\x.txt", NO_ERROR},  // drive-relative uses that drive's directory
+      {"D:", "D:\\WORK\\SUB", NO_ERROR},
+      {"\\", "C:\\", NO_ERROR},
+      {"..", "C:\\", NO_ERROR},
+      {"..\\..\\..\\ETC", "C:\\ETC", NO_ERROR},  // ".." never leaves the root
+      {"C:\\..\\..", "C:\\", NO_ERROR},
+      {"C:/a//b/./c/", "C:\\a\\b\\c", NO_ERROR},         // forward slashes, doubled and trailing separators
+      {"D:\\A\\.\\B\\..\\*.*", "D:\\A\\*.*", NO_ERROR},  // wildcards pass through
+      {"...", "C:\\SRC\\...", NO_ERROR},                 // only "." and ".." are special
+      {"1:\\X", nullptr, ERROR_INVALID_DRIVE},
+      {"", nullptr, ERROR_INVALID_NAME},
+  };
+  for (const FullPathCase& c : cases) {
+    std::string out;
+    EXPECT_EQ(make_full_path(c.path, 'C', dir_of, out), c.result) << c.path;
+    EXPECT_EQ(out, c.expected != nullptr ? c.expected : "") << c.path;
+  }
+  std::string out;
+  EXPECT_EQ(make_full_path(std::string_view("A\0B", 3), 'C', dir_of, out), ERROR_INVALID_NAME);
+}
+
+TEST(MakeFullPath, RefusesResultsOverTheLimitInsteadOfCutting) {
+  std::string out;
+  std::string fits = "C:\\" + std::string(MAX_PATH_CHARS - 3, 'x');
+  ASSERT_EQ(make_full_path(fits, 'C', dir_of, out), NO_ERROR);
+  EXPECT_EQ(out, fits);
+  EXPECT_EQ(make_full_path(fits + "y", 'C', dir_of, out), ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_TRUE(out.empty());
+  // The limit counts characters: 252 two-byte letters fit although they take 504 bytes.
+  std::string wide = "C:\\";
+  for (std::size_t i = 0; i < MAX_PATH_CHARS - 3; ++i) {
+    wide += "\xC3\xA4";
+  }
+  EXPECT_EQ(make_full_path(wide, 'C', dir_of, out), NO_ERROR);
+  // A long relative name is judged after joining it to the directory.
+  EXPECT_EQ(make_full_path(std::string(MAX_PATH_CHARS - 5, 'x'), 'C', dir_of, out),
+            ERROR_FILENAME_EXCED_RANGE);
+  // ".." that shortens a long text brings it back under the limit.
+  EXPECT_EQ(make_full_path(fits + "y\\..", 'C', dir_of, out), NO_ERROR);
+}
+
+TEST(TextChars, CountsUtf8CharactersAndStrayBytesAsOne) {
+  EXPECT_EQ(text_chars("abc"), 3U);
+  EXPECT_EQ(text_chars("\xC3\xA4\xE2\x82\xAC"), 2U);  // two-byte and three-byte characters
+  EXPECT_EQ(text_chars("\xFF\x80x"), 3U);             // bytes outside UTF-8
+  EXPECT_EQ(text_chars("\xE2\x82"), 2U);              // a cut sequence
+}
+
+TEST(SplitLastComponent, SplitsAtTheLastSeparatorOrDrive) {
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"C:\\SRC\\*.C", "C:\\SRC\\", "*.C"},
+      {"C:*.C", "C:", "*.C"},
+      {"NAME", "", "NAME"},
+      {"a/b\\c", "a/b\\", "c"},
+      {"C:\\", "C:\\", ""},
+  };
+  for (const auto& c : cases) {
+    std::string_view folder;
+    std::string_view name;
+    split_last_component(c.path, folder, name);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+}
+
+TEST(LexicalHostPath, FoldsDotsAndJoinsRelativePaths) {
+  EXPECT_EQ(lexical_host_path("/a//b/./c/../d/", "/cwd"), "/a/b/d");
+  EXPECT_EQ(lexical_host_path("x/y", "/home/ann"), "/home/ann/x/y");
+  EXPECT_EQ(lexical_host_path("../../..", "/home/ann"), "/");
+  EXPECT_EQ(lexical_host_path("", "/"), "/");
+}
+
+TEST(FullPathTail, UsesHostSeparators) {
+  EXPECT_EQ(full_path_tail_as_host("C:\\SRC\\MAIN.C"), "SRC/MAIN.C");
+  EXPECT_EQ(full_path_tail_as_host("C:\\"), "");
+}
+
+}  // namespace
+}  // namespace platform
