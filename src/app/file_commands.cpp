@@ -16,6 +16,7 @@
 #include "fileops/path_text.h"
 #include "platform/files/dir_search.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/os2_path.h"
 #include "winlib/general_services.h"
 #include "winlib/help.h"
 #include "winlib/line_editor.h"
@@ -208,7 +209,8 @@ void rename_command(RunState& run, KeyCode /*key*/) {
                           winlib::shown_name(new_name).c_str());
     return;
   }
-  std::string stored = list.keep_case != 0 ? new_name : fileops::lower_ascii(new_name);
+  std::string stored = platform::os2_name_of_host(platform::host_name_of_os2(new_name));  // "`5c" as "`5C"
+  stored = list.keep_case != 0 ? stored : fileops::lower_ascii(stored);
   (void)filelist::set_entry_name(*entry->info, stored.c_str(), stored.size());
   move_cursor(run, entry->next != nullptr ? platform::KC_DOWN : platform::KC_UP);
   run.level = LEVEL_RESORT;

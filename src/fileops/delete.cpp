@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-#include "fileops/tree_filter.h"
 #include "platform/files/dir_walk.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_copy.h"
@@ -55,12 +54,8 @@ class TreeRemover : public platform::WalkVisitor {
   TreeRemover(DeleteCounts& counts, CounterBox* box, bool subdirs_only)
       : counts_(counts), box_(box), subdirs_only_(subdirs_only) {}
 
-  platform::WalkStep enter(const platform::WalkEntry& folder) override {
-    return folder.depth > 0 && !filter_.taken(folder) ? platform::WalkStep::skip : platform::WalkStep::go_on;
-  }
-
   platform::WalkStep visit(const platform::WalkEntry& entry) override {
-    if ((subdirs_only_ && entry.depth == 1) || !filter_.taken(entry)) {
+    if (subdirs_only_ && entry.depth == 1) {
       return platform::WalkStep::go_on;
     }
     if (cancel_.requested()) {
@@ -122,7 +117,6 @@ class TreeRemover : public platform::WalkVisitor {
   DeleteCounts& counts_;
   CounterBox* box_;
   bool subdirs_only_;
-  TreeFilter filter_;
   winlib::CancelCheck cancel_;
   bool stopped_ = false;
   int result_ = 1;

@@ -22,9 +22,9 @@ struct DeleteCounts {
 };
 
 // Removes every file in `directory` and below it, then the directory itself. Never enters a link,
-// another file system or a pseudo file system, and refuses a drive's root. Hidden entries are taken
-// only above the Beginner user level. Esc between files asks " Cancel operation ? ". 1 when
-// everything was removed, else 0. `counts` are raised as it goes.
+// another file system or a pseudo file system, and refuses a drive's root. Hidden entries are removed
+// too, whatever the user level (it decides only what lists show). Esc between files asks " Cancel
+// operation ? ". 1 when everything was removed, else 0. `counts` are raised as it goes.
 [[nodiscard]] int remove_tree(std::string_view directory, DeleteCounts& counts);
 
 // remove_tree with the counter box and the final "%d Files and %d Directories deleted !".

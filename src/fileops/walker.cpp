@@ -1,11 +1,11 @@
-// The recursive walker over the platform walk: files first, then subdirectories, hidden entries only
-// above the Beginner level, Esc between entries, and the size, command and copy actions.
+// The recursive walker over the platform walk: files first, then subdirectories, every entry (hidden ones
+// too: the user level decides what lists show, not what a command on a folder takes), Esc between
+// entries, and the size, command and copy actions.
 #include "fileops/walker.h"
 
 #include "exec/command_runner.h"
 #include "fileops/copy_internal.h"
 #include "fileops/path_text.h"
-#include "fileops/tree_filter.h"
 #include "platform/files/dir_walk.h"
 #include "platform/files/drives.h"
 #include "platform/files/fs_info.h"
@@ -35,9 +35,6 @@ class TreeWalker : public platform::WalkVisitor {
       : mode_(mode), counter_(counter), given_start_(std::move(given_start)), fold_(fold) {}
 
   platform::WalkStep enter(const platform::WalkEntry& folder) override {
-    if (folder.depth > 0 && !filter_.taken(folder)) {
-      return platform::WalkStep::skip;
-    }
     if (stopping() || (folder.depth > 0 && cancel_.requested())) {
       walk_state.stop = true;
       return platform::WalkStep::stop;
@@ -54,7 +51,7 @@ class TreeWalker : public platform::WalkVisitor {
       walk_state.stop = true;
       return platform::WalkStep::stop;
     }
-    if (!filter_.taken(entry) || !matches(entry.name)) {
+    if (!matches(entry.os2_name())) {
       return platform::WalkStep::go_on;
     }
     act(entry);
@@ -72,10 +69,7 @@ class TreeWalker : public platform::WalkVisitor {
   [[nodiscard]] std::string given_path(const platform::WalkEntry& entry) const {
     std::string path = given_start_;
     if (!entry.relative.empty()) {
-      path = join_path(path, "");
-      for (char c : entry.relative) {
-        path += c == '/' ? '\\' : c;
-      }
+      path = join_path(path, entry.os2_relative());
     }
     return path;
   }
@@ -99,7 +93,7 @@ class TreeWalker : public platform::WalkVisitor {
         break;
       case WALK_COPY:
         if (entry.kind == platform::WalkKind::special) {
-          winlib::msg_flash("%s skipped: not a file", winlib::shown_name(entry.name, 40).c_str());
+          winlib::msg_flash("%s skipped: not a file", winlib::shown_name(entry.os2_name(), 40).c_str());
         } else if (!tree_copy_file(given_path(entry), entry.os2_path(),
                                    entry.kind == platform::WalkKind::link, cancel_)) {
           walk_state.stop = true;
@@ -114,7 +108,6 @@ class TreeWalker : public platform::WalkVisitor {
   std::int32_t& counter_;
   std::string given_start_;
   bool fold_;
-  TreeFilter filter_;
   winlib::CancelCheck cancel_;
 };
 

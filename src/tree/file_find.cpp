@@ -49,17 +49,17 @@ struct FileFind::Walk final : platform::WalkVisitor {
       stack.push_back({&root, prefix.size()});
     } else {
       bool hidden = folder.name.front() == '.';
-      if ((hidden && beginner()) || folder.name.find('\\') != std::string_view::npos ||
-          folder.depth > MAX_DEPTH) {
+      if ((hidden && beginner()) || folder.depth > MAX_DEPTH) {
         return WalkStep::skip;
       }
-      TreeNode* node = insert_node(root, last_node, folder.name, static_cast<std::uint16_t>(folder.depth));
+      std::string folder_name = folder.os2_name();
+      TreeNode* node = insert_node(root, last_node, folder_name, static_cast<std::uint16_t>(folder.depth));
       if (node == nullptr) {
         return WalkStep::skip;
       }
       last_node = node;
       prefix.resize(stack.back().prefix_length);
-      prefix.append(folder.name);
+      prefix.append(folder_name);
       prefix += '\\';
       stack.push_back({node, prefix.size()});
     }
@@ -77,12 +77,11 @@ struct FileFind::Walk final : platform::WalkVisitor {
   }
 
   WalkStep visit(const platform::WalkEntry& entry) override {
-    name.assign(entry.name);
+    name = entry.os2_name();
     if (list.keep_case == 0) {
       lower_ascii(name);
     }
-    if ((name.front() == '.' && beginner()) || winlib::mask_match(pattern.c_str(), name.c_str()) == 0 ||
-        name.find('\\') != std::string::npos) {
+    if ((name.front() == '.' && beginner()) || winlib::mask_match(pattern.c_str(), name.c_str()) == 0) {
       return WalkStep::go_on;
     }
     platform::FindBuffer found;

@@ -50,12 +50,13 @@ class ScanVisitor final : public platform::WalkVisitor {
   [[nodiscard]] bool cancelled() const { return cancelled_; }
 
  private:
-  // Appends the folder's node; false for a name no path can hold or a level deeper than a tree keeps.
+  // Appends the folder's node (its name in the OS/2 spelling); false for a level deeper than a tree
+  // keeps.
   bool append(const platform::WalkEntry& folder) {
-    if (folder.depth > MAX_DEPTH || folder.name.find('\\') != std::string_view::npos) {
+    if (folder.depth > MAX_DEPTH) {
       return false;
     }
-    TreeNode* node = insert_node(root_, last_, folder.name, static_cast<std::uint16_t>(folder.depth));
+    TreeNode* node = insert_node(root_, last_, folder.os2_name(), static_cast<std::uint16_t>(folder.depth));
     if (node == nullptr) {
       return false;
     }

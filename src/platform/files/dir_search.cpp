@@ -34,8 +34,10 @@ struct DirSearch::State {
   std::uint8_t wanted = 0;  // the special attributes asked for
   int dots_left = 0;        // "." and ".." still to report
   bool xattrs = true;
-  // The folder's matching entries, read whole and described at once (see describe_all).
+  // The folder's matching entries, read whole and described at once (see describe_all): each name as
+  // the host spells it, and its OS/2 spelling where that differs (else empty).
   std::vector<std::string> names;
+  std::vector<std::string> os2_names;
   std::vector<FindBuffer> described;
   std::vector<char> described_ok;
   std::size_t next_index = 0;
@@ -125,8 +127,8 @@ Result DirSearch::State::next_dot(FindBuffer& out) {
   return ERROR_NO_MORE_FILES;
 }
 
-// Reads the names of every entry that the pattern takes (a name holding "\\" cannot be written as an
-// OS/2 path, so it is never offered).
+// Reads the names of every entry that the pattern takes; the pattern sees a name in its OS/2 spelling
+// (a "\\" in a host name is its stand-in there).
 void DirSearch::State::read_names() {
   while (const struct dirent* entry = ::readdir(folder)) {
     const char* name = entry->d_name;
@@ -134,8 +136,17 @@ void DirSearch::State::read_names() {
       continue;
     }
     std::string_view view(name);
-    if (view.find('\\') == std::string_view::npos && pattern->matches(view)) {
+    if (!host_name_needs_stand_in(view)) {
+      if (pattern->matches(view)) {
+        names.emplace_back(view);
+        os2_names.emplace_back();
+      }
+      continue;
+    }
+    std::string os2 = os2_name_of_host(view);
+    if (pattern->matches(os2)) {
       names.emplace_back(view);
+      os2_names.push_back(std::move(os2));
     }
   }
 }
@@ -207,7 +218,7 @@ Result DirSearch::State::next_entry(FindBuffer& out) {
       continue;
     }
     out = std::move(described[i]);
-    out.name = std::move(names[i]);
+    out.name = os2_names[i].empty() ? std::move(names[i]) : std::move(os2_names[i]);
     return NO_ERROR;
   }
   return ERROR_NO_MORE_FILES;
@@ -216,16 +227,16 @@ Result DirSearch::State::next_entry(FindBuffer& out) {
 // A pattern without wildcards on a case-keeping drive names one entry: look it up directly instead of
 // reading the whole folder.
 Result DirSearch::State::literal_entry(std::string_view name, FindBuffer& out) {
+  std::string entry_name = host_name_of_os2(name);
   host_path.resize(folder_length);
-  host_path += name;
-  std::string entry_name(name);
+  host_path += entry_name;
   Result result = describe_entry(::dirfd(folder), entry_name.c_str(), host_path.c_str(), xattrs, out);
   ::closedir(folder);
   folder = nullptr;
   if (result != NO_ERROR || !wanted_entry(out.attr)) {
     return ERROR_NO_MORE_FILES;
   }
-  out.name = entry_name;
+  out.name = os2_name_of_host(entry_name);
   return NO_ERROR;
 }
 

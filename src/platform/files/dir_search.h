@@ -26,7 +26,7 @@ struct FindBuffer {
   std::uint16_t write_time = 0;  // packed: bits 0-4 seconds/2, 5-10 minutes, 11-15 hours
   std::uint64_t size = 0;        // file size in bytes (0 for directories)
   std::uint8_t attr = 0;         // FILE_* bits
-  std::string name;              // the name as the host spells it (no folder part)
+  std::string name;              // the name in its OS/2 spelling (no folder part; see os2_name_of_host)
 };
 
 // A directory search. The pattern is an OS/2 path whose last component may hold "*" and "?"

@@ -15,6 +15,7 @@
 #include "platform/files/drives.h"
 #include "platform/files/fs_info.h"
 #include "platform/files/host_attributes.h"
+#include "platform/files/os2_path.h"
 #include "platform/system/host_error.h"
 
 namespace platform {
@@ -32,6 +33,26 @@ WalkStep WalkVisitor::not_entered(const WalkEntry&, WalkRefusal, Result) {
   return WalkStep::go_on;
 }
 
+std::string WalkEntry::os2_relative() const {
+  std::string path;
+  path.reserve(relative.size());
+  std::string_view rest = relative;
+  while (!rest.empty()) {
+    std::size_t cut = rest.find('/');
+    path += os2_name_of_host(rest.substr(0, cut));
+    if (cut == std::string_view::npos) {
+      break;
+    }
+    path += '\\';
+    rest.remove_prefix(cut + 1);
+  }
+  return path;
+}
+
+std::string WalkEntry::os2_name() const {
+  return os2_name_of_host(name);
+}
+
 std::string WalkEntry::os2_path() const {
   std::string path(start_os2);
   if (relative.empty()) {
@@ -40,9 +61,7 @@ std::string WalkEntry::os2_path() const {
   if (path.empty() || path.back() != '\\') {
     path += '\\';
   }
-  for (char c : relative) {
-    path += c == '/' ? '\\' : c;
-  }
+  path += os2_relative();
   return path;
 }
 
@@ -334,7 +353,7 @@ Result walk_describe(const WalkEntry& entry, FindBuffer& out) {
   std::string host(entry.host_path);
   Result result = describe_entry(entry.folder_fd, entry.at_name, host.c_str(), xattrs, out);
   if (result == NO_ERROR) {
-    out.name.assign(entry.name);
+    out.name = entry.os2_name();
   }
   return result;
 }

@@ -48,8 +48,13 @@ struct WalkEntry {
   int folder_fd = -1;        // the open folder that holds the entry (see walk_* helpers)
   const char* at_name = "";  // the entry's name relative to `folder_fd` (a full path for the start)
 
-  // The entry's OS/2 path: the start's OS/2 path, "\" and the relative part with "\" separators.
+  // The entry's OS/2 path: the start's OS/2 path, "\" and the relative part with "\" separators,
+  // each name in its OS/2 spelling (os2_name_of_host).
   [[nodiscard]] std::string os2_path() const;
+  // The relative part as an OS/2 path below the start ("SUB\X.TXT"), each name in its OS/2 spelling.
+  [[nodiscard]] std::string os2_relative() const;
+  // The entry's name in its OS/2 spelling.
+  [[nodiscard]] std::string os2_name() const;
 };
 
 // What a visitor tells the walk after each call.
@@ -119,7 +124,7 @@ struct WalkStat {
 [[nodiscard]] Result walk_stat(const WalkEntry& entry, WalkStat& out);
 
 // Everything a directory search reports for the entry (attributes with the stored bits, size, packed
-// stamp); `out.name` is the entry's name. A link is described as what it points to, with FILE_LINK.
+// stamp); `out.name` is the entry's OS/2 name. A link is described as what it points to, with FILE_LINK.
 [[nodiscard]] Result walk_describe(const WalkEntry& entry, FindBuffer& out);
 
 // True when the entry is hidden: its name begins with "." or it carries the stored hidden bit (one

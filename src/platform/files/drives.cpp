@@ -205,13 +205,14 @@ Result DriveTable::from_host(std::string_view host, std::string& os2_path) const
     return ERROR_PATH_NOT_FOUND;
   }
   std::string_view tail = std::string_view(normal).substr(best_length == 1 ? 0 : best_length);
-  if (tail.find('\\') != std::string_view::npos) {
-    return ERROR_INVALID_NAME;
-  }
   os2_path.assign(1, best->letter);
   os2_path += ':';
-  for (char c : tail) {
-    os2_path += c == '/' ? '\\' : c;
+  while (!tail.empty()) {  // "/name/name": each name in its OS/2 spelling
+    tail.remove_prefix(1);
+    std::size_t cut = tail.find('/');
+    os2_path += '\\';
+    os2_path += os2_name_of_host(tail.substr(0, cut));
+    tail = cut == std::string_view::npos ? std::string_view() : tail.substr(cut);
   }
   if (os2_path.size() == 2) {
     os2_path += '\\';

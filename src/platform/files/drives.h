@@ -48,8 +48,8 @@ class DriveTable {
   [[nodiscard]] Result full_path(std::string_view path, std::string& out) const;
   // Host path of an OS/2 path. ERROR_INVALID_DRIVE for a drive not in the table.
   [[nodiscard]] Result to_host(std::string_view path, std::string& host) const;
-  // OS/2 path of a host path, written under the drive whose root is its longest prefix.
-  // ERROR_PATH_NOT_FOUND when no drive holds it, ERROR_INVALID_NAME when a name holds a "\".
+  // OS/2 path of a host path, written under the drive whose root is its longest prefix, each name in
+  // its OS/2 spelling (os2_name_of_host). ERROR_PATH_NOT_FOUND when no drive holds it.
   [[nodiscard]] Result from_host(std::string_view host, std::string& os2_path) const;
 
   // Makes the drive and directory that hold `host_cwd` current; when none does, the current drive is

@@ -11,6 +11,7 @@
 
 #include "platform/files/drives.h"
 #include "platform/files/host_attributes.h"
+#include "platform/files/os2_path.h"
 #include "platform/system/host_error.h"
 
 namespace platform {
@@ -151,7 +152,7 @@ Result path_info(std::string_view path, FindBuffer& out) {
   if (result == NO_ERROR) {
     std::string full;
     (void)full_path(path, full);
-    out.name = full.size() <= 3 ? std::string() : host.substr(host.rfind('/') + 1);
+    out.name = full.size() <= 3 ? std::string() : os2_name_of_host(host.substr(host.rfind('/') + 1));
   }
   return result;
 }

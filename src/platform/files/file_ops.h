@@ -39,7 +39,7 @@ namespace platform {
 [[nodiscard]] Result set_file_time(std::string_view path, FileTime stamp);
 
 // Everything a directory search would report for the entry that `path` names, without pattern or
-// attribute filter. `out.name` is the last component as the host spells it (empty for a drive root).
+// attribute filter. `out.name` is the last component in its OS/2 spelling (empty for a drive root).
 [[nodiscard]] Result path_info(std::string_view path, FindBuffer& out);
 
 // True when the entry exists (a broken link exists too).

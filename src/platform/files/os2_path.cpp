@@ -40,6 +40,40 @@ bool is_host_separator(char c) {
   return c == '/';
 }
 
+constexpr char kStandInBytes[] = {'\\', NAME_STAND_IN, '\0'};
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The byte a stand-in "`XX" at the start of `text` stands for, or 0 when `text` does not begin with one
+// of the stand-ins os2_name_of_host writes (only those are taken back: "`2F" never makes a "/").
+char stand_in_at(std::string_view text) {
+  if (text.size() < 3 || text[0] != NAME_STAND_IN) {
+    return 0;
+  }
+  char high = text[1];
+  char low = static_cast<char>(text[2] >= 'a' && text[2] <= 'f' ? text[2] - kUpperOffset : text[2]);
+  if (high == '5' && low == 'C') {
+    return '\\';
+  }
+  return high == '6' && low == '0' ? NAME_STAND_IN : 0;
+}
+
+// Appends the host spelling of one OS/2 name to `out`.
+void append_host_name(std::string_view name, std::string& out) {
+  if (name.find(NAME_STAND_IN) == std::string_view::npos) {
+    out += name;
+    return;
+  }
+  for (std::size_t i = 0; i < name.size();) {
+    char byte = stand_in_at(name.substr(i));
+    if (byte != 0) {
+      out += byte;
+      i += 3;
+    } else {
+      out += name[i++];
+    }
+  }
+}
+
 char upper_letter(char c) {
   if (c >= 'a' && c <= 'z') {
     return static_cast<char>(c - kUpperOffset);
@@ -107,14 +141,45 @@ Result make_full_path(std::string_view path, char current_drive, const DriveDirL
   return NO_ERROR;
 }
 
-std::string full_path_tail_as_host(std::string_view full_path) {
-  std::string tail(full_path.size() > 3 ? full_path.substr(3) : std::string_view());
-  for (char& c : tail) {
-    if (c == '\\') {
-      c = '/';
+bool host_name_needs_stand_in(std::string_view host_name) {
+  return host_name.find_first_of(kStandInBytes) != std::string_view::npos;
+}
+
+std::string os2_name_of_host(std::string_view host_name) {
+  std::string name;
+  name.reserve(host_name.size() + 4);
+  for (char c : host_name) {
+    if (c == '\\' || c == NAME_STAND_IN) {
+      name += NAME_STAND_IN;
+      name += kHexDigits[static_cast<unsigned char>(c) >> 4];
+      name += kHexDigits[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      name += c;
     }
   }
-  return tail;
+  return name;
+}
+
+std::string host_name_of_os2(std::string_view os2_name) {
+  std::string name;
+  append_host_name(os2_name, name);
+  return name;
+}
+
+std::string full_path_tail_as_host(std::string_view full_path) {
+  std::string_view tail = full_path.size() > 3 ? full_path.substr(3) : std::string_view();
+  std::string host;
+  host.reserve(tail.size());
+  while (!tail.empty()) {
+    std::size_t cut = tail.find('\\');
+    append_host_name(tail.substr(0, cut), host);
+    if (cut == std::string_view::npos) {
+      break;
+    }
+    host += '/';
+    tail.remove_prefix(cut + 1);
+  }
+  return host;
 }
 
 void split_last_component(std::string_view path, std::string_view& folder, std::string_view& name) {

@@ -11,8 +11,23 @@
 
 namespace platform {
 
-// Longest path, in characters, that the system accepts.
-inline constexpr std::size_t MAX_PATH_CHARS = 255;
+// Longest path, in characters, that the system accepts: the host's own limit (PATH_MAX less its zero).
+// A host path longer than that in bytes is refused by the host itself (ERROR_FILENAME_EXCED_RANGE).
+inline constexpr std::size_t MAX_PATH_CHARS = 4095;
+
+// Every host name has an OS/2 spelling. A host name may hold "\", which an OS/2 path takes for its
+// separator; in an OS/2 name it is written as the stand-in "`5C". The stand-in's lead character "`" is
+// itself written "`60", so that every OS/2 name stands for exactly one host name and back. Other "`"
+// texts (a "`" not followed by 5C or 60, in either case) stay as they are: typed names need not know
+// the rule unless they hold one of the two.
+inline constexpr char NAME_STAND_IN = '`';
+
+// The OS/2 spelling of one host name (no "/" in it): "a\b" gives "a`5Cb", "x`y" gives "x`60y".
+[[nodiscard]] std::string os2_name_of_host(std::string_view host_name);
+// The host name of one OS/2 name (no "\" in it): the reverse of os2_name_of_host.
+[[nodiscard]] std::string host_name_of_os2(std::string_view os2_name);
+// True when a host name needs a stand-in (holds "\" or "`").
+[[nodiscard]] bool host_name_needs_stand_in(std::string_view host_name);
 
 // The current directory of a drive, without the drive: "\" for the root, else "\SRC\LIB".
 using DriveDirLookup = std::function<std::string(char drive)>;
@@ -37,7 +52,8 @@ using DriveDirLookup = std::function<std::string(char drive)>;
 [[nodiscard]] Result make_full_path(std::string_view path, char current_drive, const DriveDirLookup& dir_of,
                                     std::string& out);
 
-// The part of a full path after "C:\", with "/" separators: "SRC/MAIN.C" ("" for a root).
+// The part of a full path after "C:\", with "/" separators and each name as the host spells it:
+// "SRC/MAIN.C" ("" for a root), "A`5CB\C" gives "A\B/C".
 [[nodiscard]] std::string full_path_tail_as_host(std::string_view full_path);
 
 // Splits a path at its last separator: "C:\SRC\*.C" gives "C:\SRC\" and "*.C", "C:*.C" gives "C:"
