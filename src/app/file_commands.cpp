@@ -76,9 +76,10 @@ void copy_with_mask(RunState& run, ListEntry* entry, const std::string& destinat
     return;
   }
   std::string source = entry == nullptr ? mask : fileops::join_path(entry_path(*run.list, *entry), mask);
-  if (winlib::ask_yes_no(1, " Copy with subdirectories ? ") == 'Y') {
+  int answer = winlib::ask_yes_no(1, " Copy with subdirectories ? ");
+  if (answer == 'Y') {
     (void)fileops::copy_tree(source, fileops::join_path(destination, ""));
-  } else {
+  } else if (answer == 'N') {  // Esc copies nothing
     (void)fileops::copy_files(source, destination,
                               fileops::COPY_TO_DIR | fileops::COPY_ASK_OVERWRITE | fileops::COPY_PATTERN);
   }

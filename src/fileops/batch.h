@@ -8,6 +8,7 @@
 #include <string>
 
 #include "filelist/file_list.h"
+#include "fileops/copy.h"
 
 namespace winlib {
 struct Window;
@@ -55,6 +56,7 @@ struct BatchRun {
   filelist::ListEntry* entry = nullptr;     // the entry being handled
   std::string path;                         // its path (a name, or the full path in a global list)
   int result = 0;                           // the last copy, move or delete result
+  ReplaceRule replace = ReplaceRule::ask;   // copy and move without confirmation: the replace answers
   winlib::Window* status = nullptr;         // the status window
 };
 

@@ -6,6 +6,7 @@
 #include "fileops/copy_internal.h"
 #include "fileops/delete.h"
 #include "fileops/path_text.h"
+#include "winlib/cancel_check.h"
 
 namespace fileops {
 namespace {
@@ -43,12 +44,16 @@ bool confirmed(BatchRun& run) {
   return confirm_copy(run.path, target, 2, 0) == 1;
 }
 
+// Without confirmation an existing target is replaced only as the replace question says.
 StepEnd copy_step(BatchRun& run) {
   show_target(run);
   if (!confirmed(run)) {
     return StepEnd::next;
   }
-  return after_copy(run, copy_files(run.path, run.other_directory, COPY_TO_DIR | COPY_KEEP_WINDOW));
+  forget_free_space();
+  winlib::CancelCheck cancel;
+  return after_copy(run, copy_files_checked(run.path, run.other_directory, COPY_TO_DIR | COPY_KEEP_WINDOW,
+                                            cancel, run.confirm ? nullptr : &run.replace));
 }
 
 StepEnd move_step(BatchRun& run) {
@@ -57,7 +62,13 @@ StepEnd move_step(BatchRun& run) {
     return StepEnd::next;
   }
   bool renamed = false;
-  int result = move_one(run.path, run.other_directory, renamed);
+  // With confirmation the user has just said Yes to the exists question: the target is replaced.
+  ReplaceRule confirmed_rule = ReplaceRule::replace_all;
+  int result = move_one(run.path, run.other_directory, renamed, run.confirm ? &confirmed_rule : &run.replace);
+  if (result == COPY_SKIPPED) {
+    run.result = 0;
+    return StepEnd::next;
+  }
   if (result == COPY_OK) {
     run.result = 0;
     remove_run_entry(run);

@@ -100,7 +100,7 @@ int copy_failure(platform::Result result, platform::CopyStage stage, const std::
 
 // Everything before the data moves: same file, overwrite question, free space, target folder.
 int prepare_copy(const std::string& source, const std::string& target, int flags, platform::PathFacts& from,
-                 platform::PathFacts& to, Room& room) {
+                 platform::PathFacts& to, Room& room, ReplaceRule* replace) {
   if (platform::path_facts(source, from) != platform::NO_ERROR || !from.regular) {
     show_open_error(source);
     return COPY_NO_SOURCE;
@@ -116,6 +116,12 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
   }
   if ((flags & COPY_ASK_OVERWRITE) != 0 && confirm_copy(source, target, 1, 0) != 1) {
     return COPY_NO_SOURCE;
+  }
+  if (replace != nullptr && to.exists) {
+    ReplaceAnswer answer = ask_replace(source, target, *replace);
+    if (answer != ReplaceAnswer::replace) {
+      return answer == ReplaceAnswer::skip ? COPY_SKIPPED : COPY_CANCELLED;
+    }
   }
   int result = COPY_OK;
   RoomCheck check = check_room(target, from.size, to);
@@ -137,7 +143,7 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
 }  // namespace
 
 int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
-                  winlib::CancelCheck& cancel, bool prepared) {
+                  winlib::CancelCheck& cancel, bool prepared, ReplaceRule* replace) {
   std::string source = source_path;
   std::string target = target_path;
   if (!prepared) {
@@ -150,7 +156,7 @@ int copy_one_file(const std::string& source_path, const std::string& target_path
   platform::PathFacts from;
   platform::PathFacts to;
   Room room = Room::temporary;
-  int result = prepare_copy(source, target, flags, from, to, room);
+  int result = prepare_copy(source, target, flags, from, to, room, replace);
   if (result != COPY_OK) {
     return result;
   }
@@ -184,7 +190,7 @@ int copy_one_file(const std::string& source_path, const std::string& target_path
 }
 
 int copy_files_checked(std::string_view source, std::string_view destination, int flags,
-                       winlib::CancelCheck& cancel) {
+                       winlib::CancelCheck& cancel, ReplaceRule* replace) {
   std::string folder;
   std::string pattern;
   split_at_last_backslash(source, "", folder, pattern);
@@ -203,8 +209,10 @@ int copy_files_checked(std::string_view source, std::string_view destination, in
     }
     std::string to =
         (flags & COPY_TO_DIR) != 0 ? join_path(destination, match.name) : std::string(destination);
-    result = copy_one_file(from, to, flags, cancel);
-    if (result != COPY_OK) {
+    result = copy_one_file(from, to, flags, cancel, false, replace);
+    if (result == COPY_SKIPPED) {
+      result = COPY_OK;  // the user kept that target: the others are copied
+    } else if (result != COPY_OK) {
       break;
     }
   }

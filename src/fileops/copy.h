@@ -29,6 +29,15 @@ inline constexpr int COPY_BAD_PATH = 6;       // a path cannot be made absolute
 inline constexpr int COPY_DISK_FULL = 7;      // not enough free space on the destination
 inline constexpr int COPY_CANCELLED = 8;      // cancelled by the user, or no memory for a buffer
 
+// What the replace question's answers leave for the rest of one run (a copy with subdirectories, or a
+// batch copy or move without confirmation): ask for each existing target, or one answer for all.
+enum class ReplaceRule : std::uint8_t {
+  ask,            // ask before each existing target is replaced
+  replace_all,    // replace every existing target
+  skip_all,       // keep every existing target
+  replace_older,  // replace an existing target only when it is older than its source
+};
+
 // Copies every file that `source` names (one file, or with COPY_PATTERN every match of its last
 // component; folders never match) to `destination` (a file name, or a folder with COPY_TO_DIR).
 // Missing destination folders are made. Returns a COPY_* result code.

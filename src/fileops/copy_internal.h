@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileops/copy.h"
 #include "platform/files/file_copy.h"
 #include "winlib/cancel_check.h"
 
@@ -34,14 +35,33 @@ void forget_free_space();
 [[nodiscard]] Room room_for_copy(const std::string& target, std::uint64_t size,
                                  const platform::PathFacts& existing);
 
-// copy_files with the caller's cancel check (a tree copy shares one for all its files).
-[[nodiscard]] int copy_files_checked(std::string_view source, std::string_view destination, int flags,
-                                     winlib::CancelCheck& cancel);
+// The result of a copy or move step whose target the user chose to keep (the replace question's Skip):
+// the run goes on with the next file.
+inline constexpr int COPY_SKIPPED = 9;
 
-// One file, source and target named in full. A COPY_* result. `prepared`: both paths are absolute and
-// in the case their drives use already (a tree copy builds them so).
+// What to do with one existing target.
+enum class ReplaceAnswer : std::uint8_t {
+  replace,
+  skip,
+  cancel,  // Esc: the whole run ends
+};
+
+// " FILE EXISTS !, Replace file ? " for `source` and its existing `target` (both absolute), unless
+// `rule` already holds an answer for the run; an answer for all is kept in `rule`.
+[[nodiscard]] ReplaceAnswer ask_replace(const std::string& source, const std::string& target,
+                                        ReplaceRule& rule);
+
+// copy_files with the caller's cancel check (a tree copy shares one for all its files) and, when
+// `replace` is given, the replace question before an existing target (a skipped file is no failure).
+[[nodiscard]] int copy_files_checked(std::string_view source, std::string_view destination, int flags,
+                                     winlib::CancelCheck& cancel, ReplaceRule* replace = nullptr);
+
+// One file, source and target named in full. A COPY_* result, or COPY_SKIPPED when the replace question
+// kept the target. `prepared`: both paths are absolute and in the case their drives use already (a tree
+// copy builds them so). `replace`: ask the replace question before an existing target is replaced.
 [[nodiscard]] int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
-                                winlib::CancelCheck& cancel, bool prepared = false);
+                                winlib::CancelCheck& cancel, bool prepared = false,
+                                ReplaceRule* replace = nullptr);
 
 // The copy-mode parts of the walker: the target of a source path spelled as the walk of the caller's
 // start text spells it, the making of a walked folder's target, and the copy of one file (a link is
@@ -52,8 +72,11 @@ void forget_free_space();
                                   winlib::CancelCheck& cancel);
 
 // move_file that also tells whether a failure was the rename's (then its platform result is returned;
-// otherwise a COPY_* code of the copy across drives or file systems).
-[[nodiscard]] int move_one(std::string_view name, std::string_view destination, bool& renamed);
+// otherwise a COPY_* code of the copy across drives or file systems). With `replace`, an existing target
+// is replaced or kept as the replace question (or the rule it left) says, on one drive too; COPY_SKIPPED
+// when it is kept.
+[[nodiscard]] int move_one(std::string_view name, std::string_view destination, bool& renamed,
+                           ReplaceRule* replace = nullptr);
 
 // "Enter a new Disk in drive %c:  ? " for the target's drive; true for Yes.
 [[nodiscard]] bool ask_new_diskette(const std::string& target);

@@ -10,6 +10,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/terminal/cell_display.h"
 #include "platform/terminal/utf8.h"
+#include "winlib/choice_box.h"
 #include "winlib/keyboard.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
@@ -109,6 +110,70 @@ int confirm_copy(std::string_view source, std::string_view destination, int mode
   return static_cast<int>(winlib::ask_yes_no(0, " FILE EXISTS !, Copy file ? \n\n Source : %s\n Dest.  : %s",
                                              fields(from.name, from.entry, 35).c_str(),
                                              fields(shown_destination, to.entry, 35).c_str()) == 'Y');
+}
+
+namespace {
+
+constexpr const char* REPLACE_QUESTION = " FILE EXISTS !, Replace file ? \n\n Source : %s\n Dest.  : %s";
+// The answers, in the order of ReplaceButton.
+constexpr const char* REPLACE_BUTTONS[] = {"^Replace", "^Skip", "Replace ^all", "S^kip all", "^Older only"};
+enum ReplaceButton { kReplace, kSkip, kReplaceAll, kSkipAll, kOlderOnly };
+
+// True when `target` was last written before `source`.
+bool target_older(const std::string& source, const std::string& target) {
+  platform::PathFacts from;
+  platform::PathFacts to;
+  if (platform::path_facts(source, from) != platform::NO_ERROR ||
+      platform::path_facts(target, to) != platform::NO_ERROR) {
+    return false;
+  }
+  return to.mtime_seconds != from.mtime_seconds ? to.mtime_seconds < from.mtime_seconds
+                                                : to.mtime_nanoseconds < from.mtime_nanoseconds;
+}
+
+ReplaceAnswer answer_of_rule(ReplaceRule rule, const std::string& source, const std::string& target) {
+  switch (rule) {
+    case ReplaceRule::replace_all:
+      return ReplaceAnswer::replace;
+    case ReplaceRule::skip_all:
+      return ReplaceAnswer::skip;
+    case ReplaceRule::replace_older:
+      return target_older(source, target) ? ReplaceAnswer::replace : ReplaceAnswer::skip;
+    case ReplaceRule::ask:
+      break;
+  }
+  return ReplaceAnswer::cancel;
+}
+
+}  // namespace
+
+ReplaceAnswer ask_replace(const std::string& source, const std::string& target, ReplaceRule& rule) {
+  if (rule == ReplaceRule::ask) {
+    Shown from = look_up(source);
+    Shown to = look_up(target);
+    winlib::beep(kToneHz, kToneMs);
+    int answer =
+        winlib::ask_choice(REPLACE_BUTTONS, kSkip, REPLACE_QUESTION,
+                           fields(from.name, from.entry, 35).c_str(), fields(target, to.entry, 35).c_str());
+    switch (answer) {
+      case kReplace:
+        return ReplaceAnswer::replace;
+      case kSkip:
+        return ReplaceAnswer::skip;
+      case kReplaceAll:
+        rule = ReplaceRule::replace_all;
+        break;
+      case kSkipAll:
+        rule = ReplaceRule::skip_all;
+        break;
+      case kOlderOnly:
+        rule = ReplaceRule::replace_older;
+        break;
+      default:
+        return ReplaceAnswer::cancel;
+    }
+  }
+  return answer_of_rule(rule, source, target);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "fileops/path_text.h"
 #include "fileops/walker.h"
 #include "platform/files/file_copy.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/os2_path.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
@@ -15,6 +16,29 @@ namespace fileops {
 namespace {
 
 constexpr const char* NEW_DISK = "Enter a new Disk in drive %c:  ? ";
+
+// The replace question's answers for the rest of the tree copy that runs.
+ReplaceRule tree_replace = ReplaceRule::ask;
+
+// Copies one link as a link; an existing target is replaced only as the replace question says.
+int copy_link_step(const std::string& source, const std::string& target) {
+  if (platform::path_exists(target)) {
+    ReplaceAnswer answer = ask_replace(source, target, tree_replace);
+    if (answer != ReplaceAnswer::replace) {
+      return answer == ReplaceAnswer::skip ? COPY_SKIPPED : COPY_CANCELLED;
+    }
+  }
+  platform::Result made = platform::copy_link(source, target);
+  if (made == platform::ERROR_DISK_FULL) {
+    (void)winlib::msg_box(" Disk %c: full !", target[0]);
+    return COPY_DISK_FULL;
+  }
+  if (made != platform::NO_ERROR) {
+    (void)winlib::msg_box("File open error %s \n", winlib::shown_name(target).c_str());
+    return COPY_TARGET_FAILED;
+  }
+  return COPY_OK;
+}
 
 bool is_diskette(const std::string& path) {
   return !path.empty() && (path[0] == 'A' || path[0] == 'B' || path[0] == 'a' || path[0] == 'b');
@@ -83,20 +107,9 @@ bool tree_copy_file(const std::string& given_path, const std::string& source, bo
                     winlib::CancelCheck& cancel) {
   std::string target = tree_target(given_path);
   for (;;) {
-    int result = COPY_OK;
-    if (link) {
-      platform::Result made = platform::copy_link(source, target);
-      if (made == platform::ERROR_DISK_FULL) {
-        (void)winlib::msg_box(" Disk %c: full !", target[0]);
-        result = COPY_DISK_FULL;
-      } else if (made != platform::NO_ERROR) {
-        (void)winlib::msg_box("File open error %s \n", winlib::shown_name(target).c_str());
-        result = COPY_TARGET_FAILED;
-      }
-    } else {
-      result = copy_one_file(source, target, COPY_KEEP_WINDOW, cancel, true);
-    }
-    if (result == COPY_OK) {
+    int result = link ? copy_link_step(source, target)
+                      : copy_one_file(source, target, COPY_KEEP_WINDOW, cancel, true, &tree_replace);
+    if (result == COPY_OK || result == COPY_SKIPPED) {
       return true;
     }
     walk_state.copy_result = result;
@@ -116,6 +129,7 @@ int copy_tree(std::string_view source, std::string_view destination_root) {
   walk_state.destination_root = destination_root;
   walk_state.stop = false;
   walk_state.copy_result = COPY_OK;
+  tree_replace = ReplaceRule::ask;
   forget_free_space();
   std::string from;
   if (!absolute_path(folder, from)) {

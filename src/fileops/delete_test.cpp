@@ -53,21 +53,20 @@ TEST_F(Delete, AnotherFileSystemBelowIsNotEntered) {
   EXPECT_TRUE(shown("Error : Dir  C:\\T not deleted !"));
 }
 
-TEST_F(Delete, HiddenEntriesStayAtTheBeginnerLevelAndSoDoTheirFolders) {
-  setup::setup_block.user_level = setup::LEVEL_BEGINNER;
-  file("T/A/.hidden");
-  file("T/A/plain");
-  file("T/B/plain");
-  DeleteCounts counts;
-  script({{}, {KC_ENTER}, {KC_ENTER}});
-  EXPECT_EQ(remove_tree("C:\\T", counts), 0);
-  EXPECT_TRUE(exists("T/A/.hidden"));
-  EXPECT_FALSE(exists("T/A/plain"));
-  EXPECT_FALSE(exists("T/B"));
-  EXPECT_EQ(counts.files, 2);
-  EXPECT_EQ(counts.directories, 1);
-  EXPECT_TRUE(shown("Error : Dir  C:\\T\\A not deleted !"));
-  EXPECT_TRUE(shown("Error : Dir  C:\\T not deleted !"));
+// The user level decides what lists show: a delete takes hidden entries at every level.
+TEST_F(Delete, HiddenEntriesGoAtEveryLevel) {
+  for (std::uint16_t level : {setup::LEVEL_BEGINNER, setup::LEVEL_ADVANCED}) {
+    setup::setup_block.user_level = level;
+    file("T/.git/objects/x");
+    file("T/A/.hidden");
+    file("T/A/plain");
+    DeleteCounts counts;
+    script({});
+    EXPECT_EQ(remove_tree("C:\\T", counts), 1) << level;
+    EXPECT_FALSE(exists("T")) << level;
+    EXPECT_EQ(counts.files, 3);
+    EXPECT_EQ(counts.directories, 4);
+  }
 }
 
 TEST_F(Delete, SubdirectoriesOnlyKeepTheFilesAndTheFolder) {

@@ -19,10 +19,12 @@ void move_error(const std::string& source, const std::string& target) {
 }
 
 // Copies and then deletes the source; a delete that fails keeps both files and reports the move error.
-int copy_and_delete(const std::string& source, const std::string& target) {
+// `replacing`: the user has already agreed to replace the target.
+int copy_and_delete(const std::string& source, const std::string& target, bool replacing) {
   forget_free_space();
   winlib::CancelCheck cancel;
-  int result = copy_one_file(source, target, COPY_ASK_OVERWRITE | COPY_QUIET, cancel);
+  int flags = replacing ? COPY_QUIET : COPY_ASK_OVERWRITE | COPY_QUIET;
+  int result = copy_one_file(source, target, flags, cancel);
   if (result == COPY_OK && remove_file_quietly(source) != platform::NO_ERROR) {
     result = COPY_NO_SOURCE;
   }
@@ -39,7 +41,7 @@ int move_file(std::string_view name, std::string_view destination) {
   return move_one(name, destination, renamed);
 }
 
-int move_one(std::string_view name, std::string_view destination, bool& renamed) {
+int move_one(std::string_view name, std::string_view destination, bool& renamed, ReplaceRule* replace) {
   renamed = false;
   std::string folder;
   std::string file;
@@ -54,17 +56,27 @@ int move_one(std::string_view name, std::string_view destination, bool& renamed)
   target = fold_for_drive(target);
   platform::PathFacts from;
   platform::PathFacts to;
-  if (platform::path_facts(source, from) == platform::NO_ERROR &&
-      platform::path_facts(target, to) == platform::NO_ERROR && platform::same_file(from, to)) {
+  bool source_found = platform::path_facts(source, from) == platform::NO_ERROR;
+  bool target_found = platform::path_facts(target, to) == platform::NO_ERROR;
+  if (source_found && target_found && platform::same_file(from, to)) {
     (void)winlib::msg_box("Source and Destination are identical !\n%s", winlib::shown_name(source).c_str());
     return COPY_SAME_FILE;
   }
-  if (source[0] != target[0]) {
-    return copy_and_delete(source, target);
+  bool replacing = false;
+  if (replace != nullptr && source_found && !from.directory && to.exists && !to.directory) {
+    ReplaceAnswer answer = ask_replace(source, target, *replace);
+    if (answer != ReplaceAnswer::replace) {
+      return answer == ReplaceAnswer::skip ? COPY_SKIPPED : COPY_CANCELLED;
+    }
+    replacing = true;
   }
-  platform::Result result = platform::move_path(source, target);
+  if (source[0] != target[0]) {
+    return copy_and_delete(source, target, replacing);
+  }
+  platform::Result result = platform::move_path(
+      source, target, replacing ? platform::MoveTarget::replace : platform::MoveTarget::keep);
   if (result == platform::ERROR_NOT_SAME_DEVICE) {
-    return copy_and_delete(source, target);
+    return copy_and_delete(source, target, replacing);
   }
   if (result != platform::NO_ERROR) {
     renamed = true;

@@ -24,15 +24,15 @@ TEST_F(Walker, DirectorySizeCountsEveryLevelAndReports) {
   EXPECT_EQ(dir_size("C:\\T\\Empty\\*.*", 0), 0);
 }
 
-TEST_F(Walker, BeginnerLevelLeavesHiddenEntriesOut) {
+TEST_F(Walker, HiddenEntriesCountAtEveryLevel) {
   file("T/.hidden", "xx");
   file("T/.dir/inner", "yyy");
   file("T/plain", "z");
-  setup::setup_block.user_level = setup::LEVEL_BEGINNER;
   script({});
-  EXPECT_EQ(dir_size("C:\\T\\*.*", 0), 1);
-  setup::setup_block.user_level = setup::LEVEL_ADVANCED;
-  EXPECT_EQ(dir_size("C:\\T\\*.*", 0), 6);
+  for (std::uint16_t level : {setup::LEVEL_BEGINNER, setup::LEVEL_ADVANCED}) {
+    setup::setup_block.user_level = level;
+    EXPECT_EQ(dir_size("C:\\T\\*.*", 0), 6) << level;
+  }
 }
 
 TEST_F(Walker, FilesOfAFolderComeBeforeItsSubfolders) {

@@ -136,7 +136,7 @@ int yes_no_loop(Window* win, const BoxGeometry& box, bool default_yes) {
     }
   }
   if (!decided && key == platform::KC_ESC) {
-    return default_yes ? 0 : kAnswerLetters[2];
+    return 0;  // Esc is no answer, whichever button was preselected: a No that acts never comes from it
   }
   return yes ? kAnswerLetters[0] : kAnswerLetters[2];
 }

@@ -29,7 +29,8 @@ struct BoxGeometry {
 KeyCode msg_box(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Asks a question with the buttons No and Yes (Yes preselected when `default_yes` is 1). 'Y', 'N', or
-// 0 for Esc on a Yes default. Only 'Y' is consent.
+// 0 for Esc (whatever was preselected). Only 'Y' is consent, and only 'N' is a refusal: where No still
+// does something, Esc does nothing.
 int ask_yes_no(int default_yes, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Opens a status window with the text into *handle; it stays open until msg_close. Returns 0; the

@@ -80,7 +80,7 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
       {1, {KC_ENTER}, 'Y'},
       {0, {KC_ENTER}, 'N'},
       {1, {KC_ESC}, 0},  // Esc on a Yes default is no answer
-      {0, {KC_ESC}, 'N'},
+      {0, {KC_ESC}, 0},  // and on a No default: Esc never stands for a No that acts
       {1, {KC_RIGHT, KC_ESC}, 0},
       {1, {'x', 'q', KC_ENTER}, 'Y'},  // other keys change nothing
   };

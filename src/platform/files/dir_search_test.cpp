@@ -58,7 +58,8 @@ TEST_F(DirSearchTest, FiltersByTheAskedAttributes) {
                                                       {"makefile", kFile},
                                                       {"notelink", kFile | FILE_LINK},
                                                       {"broken", kFile | FILE_LINK},
-                                                      {"tool.sh", kFile | FILE_EXECUTABLE}};
+                                                      {"tool.sh", kFile | FILE_EXECUTABLE},
+                                                      {"back`5Cslash", kFile}};
   EXPECT_EQ(search("C:\\dir\\*.*", 0), normal);
 
   auto everything = normal;
@@ -68,7 +69,12 @@ TEST_F(DirSearchTest, FiltersByTheAskedAttributes) {
                      {"sublink", FILE_DIRECTORY | FILE_LINK},
                      {".profile", kFile | FILE_HIDDEN},
                      {"pipe", kFile | FILE_SYSTEM}});
-  EXPECT_EQ(search("C:\\dir\\*.*", kAll), everything);  // the name holding "\" is never offered
+  EXPECT_EQ(search("C:\\dir\\*.*", kAll), everything);  // the name holding "\" under its stand-in
+
+  // The stand-in names the entry literally too, and a pattern matches the OS/2 spelling.
+  EXPECT_EQ(search("C:\\dir\\back`5Cslash", 0).count("back`5Cslash"), 1U);
+  EXPECT_EQ(search("C:\\dir\\back`5cslash", 0).count("back`5Cslash"), 1U);
+  EXPECT_EQ(search("C:\\dir\\*`5C*", 0).size(), 1U);
 
   EXPECT_EQ(search("C:\\dir\\*", FILE_HIDDEN).count(".profile"), 1U);
   EXPECT_EQ(search("C:\\dir\\*", FILE_HIDDEN).count("sub"), 0U);

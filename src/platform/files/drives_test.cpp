@@ -51,8 +51,32 @@ TEST(DriveTable, HostPathsOutsideEveryDriveAreMissing) {
   DriveTable table = DriveTable::from_setting("C=/home/ann", "/");
   std::string os2;
   EXPECT_EQ(table.from_host("/etc/passwd", os2), ERROR_PATH_NOT_FOUND);
-  EXPECT_EQ(table.from_host("/home/ann/a\\b", os2), ERROR_INVALID_NAME);
-  EXPECT_EQ(table.from_host("/home/ann/" + std::string(260, 'x'), os2), ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_EQ(table.from_host("/home/ann/" + std::string(4100, 'x'), os2), ERROR_FILENAME_EXCED_RANGE);
+}
+
+TEST(DriveTable, EveryHostNameHasAnOs2PathAndBack) {
+  DriveTable table = DriveTable::from_setting("C=/home/ann", "/");
+  struct Case {
+    const char* host;
+    const char* os2;
+  };
+  const Case cases[] = {
+      {"/home/ann/a\\b", "C:\\a`5Cb"},
+      {"/home/ann/x`y\\z/in", "C:\\x`60y`5Cz\\in"},
+      {"/home/ann/`5C", "C:\\`605C"},  // a host name that looks like a stand-in keeps its own
+      {"/home/ann/\\", "C:\\`5C"},
+  };
+  for (const Case& c : cases) {
+    std::string os2;
+    ASSERT_EQ(table.from_host(c.host, os2), NO_ERROR) << c.host;
+    EXPECT_EQ(os2, c.os2);
+    std::string host;
+    ASSERT_EQ(table.to_host(os2, host), NO_ERROR) << os2;
+    EXPECT_EQ(host, c.host);
+  }
+  std::string os2;
+  ASSERT_EQ(table.from_host("/home/ann/" + std::string(3000, 'x'), os2), NO_ERROR);  // the host's limits
+  EXPECT_EQ(os2.size(), 3003U);
 }
 
 TEST(DriveTable, KeepsACurrentDirectoryPerDrive) {

@@ -99,7 +99,7 @@ Result delete_file(std::string_view path) {
   return ::unlink(host.c_str()) == 0 ? NO_ERROR : errno_result(host);
 }
 
-Result move_path(std::string_view from, std::string_view to) {
+Result move_path(std::string_view from, std::string_view to, MoveTarget target) {
   std::string from_full;
   std::string to_full;
   Result result = full_path(from, from_full);
@@ -125,8 +125,12 @@ Result move_path(std::string_view from, std::string_view to) {
   if (::lstat(from_host.c_str(), &info) != 0) {
     return errno_result(from_host);
   }
-  // A new spelling of the same name (on a case-folding file system) is a plain rename.
-  int flags = same_entry(from_host, to_host) ? 0 : RENAME_NOREPLACE;
+  // A new spelling of the same name (on a case-folding file system) is a plain rename, and so is a
+  // move that may replace a file (never a folder: rename would take an empty one's place).
+  struct stat existing {};
+  bool replace_file = target == MoveTarget::replace && !S_ISDIR(info.st_mode) &&
+                      ::lstat(to_host.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode);
+  int flags = same_entry(from_host, to_host) || replace_file ? 0 : RENAME_NOREPLACE;
   int done =
       ::renameat2(AT_FDCWD, from_host.c_str(), AT_FDCWD, to_host.c_str(), static_cast<unsigned>(flags));
   if (done != 0 && errno == EINVAL && flags != 0 && ::lstat(to_host.c_str(), &info) != 0) {

@@ -23,9 +23,17 @@ namespace platform {
 // read-only file (clear the read-only bit first, as OS/2 requires).
 [[nodiscard]] Result delete_file(std::string_view path);
 
+// Whether a move may replace an existing target.
+enum class MoveTarget : std::uint8_t {
+  keep,     // an existing target fails the move
+  replace,  // an existing file (never a folder) is replaced in one step
+};
+
 // Renames or moves a file or folder on one drive. ERROR_NOT_SAME_DEVICE across drives or host file
-// systems, ERROR_ACCESS_DENIED when the target exists (nothing is overwritten).
-[[nodiscard]] Result move_path(std::string_view from, std::string_view to);
+// systems, ERROR_ACCESS_DENIED when the target exists (nothing is overwritten unless `target` is
+// MoveTarget::replace and the target is a file).
+[[nodiscard]] Result move_path(std::string_view from, std::string_view to,
+                               MoveTarget target = MoveTarget::keep);
 
 // The attributes as a directory search reports them (FILE_* bits).
 [[nodiscard]] Result get_attributes(std::string_view path, std::uint8_t& attr);

@@ -47,7 +47,7 @@ TEST(MakeFullPath, RefusesResultsOverTheLimitInsteadOfCutting) {
   EXPECT_EQ(out, fits);
   EXPECT_EQ(make_full_path(fits + "y", 'C', dir_of, out), ERROR_FILENAME_EXCED_RANGE);
   EXPECT_TRUE(out.empty());
-  // The limit counts characters: 252 two-byte letters fit although they take 504 bytes.
+  // The limit counts characters: as many two-byte letters fit although they take twice the bytes.
   std::string wide = "C:\\";
   for (std::size_t i = 0; i < MAX_PATH_CHARS - 3; ++i) {
     wide += "\xC3\xA4";
@@ -95,9 +95,31 @@ TEST(LexicalHostPath, FoldsDotsAndJoinsRelativePaths) {
   EXPECT_EQ(lexical_host_path("", "/"), "/");
 }
 
-TEST(FullPathTail, UsesHostSeparators) {
+TEST(FullPathTail, UsesHostSeparatorsAndHostNames) {
   EXPECT_EQ(full_path_tail_as_host("C:\\SRC\\MAIN.C"), "SRC/MAIN.C");
   EXPECT_EQ(full_path_tail_as_host("C:\\"), "");
+  EXPECT_EQ(full_path_tail_as_host("C:\\A`5CB\\C`60"), "A\\B/C`");
+}
+
+// The stand-ins: every host name has one OS/2 spelling, and only the two stand-ins are taken back.
+TEST(NameStandIn, IsReversibleAndNeverMakesASeparator) {
+  struct Case {
+    std::string host;
+    std::string os2;
+  };
+  const Case cases[] = {
+      {"plain.txt", "plain.txt"}, {"a\\b", "a`5Cb"},         {"\\\\", "`5C`5C"}, {"`", "`60"},
+      {"`5C", "`605C"},           {"x`y\\`", "x`60y`5C`60"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(os2_name_of_host(c.host), c.os2) << c.host;
+    EXPECT_EQ(host_name_of_os2(c.os2), c.host) << c.os2;
+    EXPECT_EQ(host_name_needs_stand_in(c.host), c.host != c.os2) << c.host;
+  }
+  // Typed texts: lower-case digits are taken, anything else stays as typed (never a "/" or a zero).
+  EXPECT_EQ(host_name_of_os2("a`5cb"), "a\\b");
+  EXPECT_EQ(host_name_of_os2("a`2Fb`00`"), "a`2Fb`00`");
+  EXPECT_EQ(host_name_of_os2("`5"), "`5");
 }
 
 }  // namespace
