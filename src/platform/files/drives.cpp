@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <vector>
 
+#include "platform/files/drive_setting.h"
 #include "platform/files/os2_path.h"
 
 namespace platform {
@@ -69,21 +71,10 @@ bool DriveTable::add(char letter, std::string_view host_dir, std::string_view la
 DriveTable DriveTable::from_setting(std::string_view setting, std::string_view cwd) {
   DriveTable table;
   table.host_cwd_ = cwd;
-  while (!setting.empty()) {
-    std::size_t end = setting.find(';');
-    std::string_view entry = setting.substr(0, end);
-    setting = end == std::string_view::npos ? std::string_view() : setting.substr(end + 1);
-    if (entry.size() < 3 || entry[1] != '=') {
-      continue;
-    }
-    std::string_view rest = entry.substr(2);
-    std::string_view label;
-    std::size_t cut = rest.rfind('=');
-    if (cut != std::string_view::npos) {
-      label = rest.substr(cut + 1);
-      rest = rest.substr(0, cut);
-    }
-    (void)table.add(entry[0], rest, label, cwd);
+  std::vector<DriveEntry> entries;
+  (void)parse_drive_setting(setting, entries);  // start-up has refused a text with errors already
+  for (const DriveEntry& entry : entries) {
+    (void)table.add(entry.letter, entry.folder, entry.label, cwd);
   }
   table.start_at(cwd);
   return table;
