@@ -23,11 +23,11 @@ char drive_letter(std::string_view text) {
 std::string read_entry(std::string_view entry, DriveEntry& out) {
   std::size_t equals = entry.find('=');
   if (equals == std::string_view::npos) {
-    return "no \"=\" between the drive letter and the folder";
+    return "no \"=\" after the drive letter";
   }
   out.letter = drive_letter(entry.substr(0, equals));
   if (out.letter == 0) {
-    return "the drive must be one letter from A to Z";
+    return "the drive must be one letter A to Z";
   }
   std::string_view rest = entry.substr(equals + 1);
   std::size_t label = rest.rfind('=');

@@ -18,13 +18,13 @@ TEST(DriveSetting, ReadsGoodEntriesAndSaysWhatIsWrongWithBadOnes) {
       {"C=relative;;Z=/;", "Crelative|Z/", ""},  // empty entries are no error
       {"C=/nonexistent", "C/nonexistent", ""},   // a missing folder is a drive that is not ready
       {"C=/x=", "C/x", ""},                      // an empty label
-      {"garbage", "", "garbage: no \"=\" between the drive letter and the folder"},
+      {"garbage", "", "garbage: no \"=\" after the drive letter"},
       {"C=", "", "C=: no folder after \"=\""},
       {"C==LABEL", "", "C==LABEL: no folder after \"=\""},
-      {"=/x", "", "=/x: the drive must be one letter from A to Z"},
-      {"CD=/x", "", "CD=/x: the drive must be one letter from A to Z"},
-      {"1=/x", "", "1=/x: the drive must be one letter from A to Z"},
-      {"\xC3\x84=/x", "", "\xC3\x84=/x: the drive must be one letter from A to Z"},
+      {"=/x", "", "=/x: the drive must be one letter A to Z"},
+      {"CD=/x", "", "CD=/x: the drive must be one letter A to Z"},
+      {"1=/x", "", "1=/x: the drive must be one letter A to Z"},
+      {"\xC3\x84=/x", "", "\xC3\x84=/x: the drive must be one letter A to Z"},
       {"C=/a;c=/b", "C/a", "c=/b: drive C: is given twice"},
   };
   for (const Case& c : cases) {
