@@ -42,7 +42,8 @@ bool resolve_prompt_path(std::string_view typed, MissingLevels missing, std::str
     return false;
   }
   if (resolved.match == platform::PathMatch::partial && resolved.at.size() == 3) {
-    (void)msg_box("%s", drive_error_texts[DRIVE_NOT_READY]);  // the drive's folder is not there
+    // The drive's folder is not there, as a diskette drive without a disk.
+    (void)msg_box("%s : %c:", drive_error_texts[DRIVE_NOT_READY], resolved.at[0]);
     return false;
   }
   if (resolved.match == platform::PathMatch::partial && !missing_allowed(resolved, missing)) {

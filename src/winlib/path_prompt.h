@@ -21,7 +21,7 @@ inline constexpr const char* NO_SUCH_PATH = "\n%s names no folder on a drive ";
 
 // Resolves `typed`; true with the full OS/2 path in `path` when it can be used. Otherwise it shows one
 // message and returns false: the text makes no path, a level matches several names by case only (the
-// names are listed), a drive's folder is missing ("Drive not ready"), or a level that `missing` does
+// names are listed), a drive's folder is missing ("Drive not ready : F:"), or a level that `missing` does
 // not allow is missing (the first such level is named).
 [[nodiscard]] bool resolve_prompt_path(std::string_view typed, MissingLevels missing, std::string& path);
 

@@ -73,7 +73,7 @@ TEST_F(TypedPaths, GoToFindsTheFolderInItsOwnCaseAndOtherwiseSaysWhatIsWrong) {
 
 TEST_F(TypedPaths, ADriveWhoseFolderIsMissingIsNotReady) {
   h.extra_drives("F=" + h.root() + "/absent");
-  h.run({{go_to("f:\\"), [&] { EXPECT_TRUE(shows("Drive not ready")) << h.screen(); }},
+  h.run({{go_to("f:\\"), [&] { EXPECT_TRUE(shows("Drive not ready : F:")) << h.screen(); }},
          {{KC_ENTER}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\*.*") << h.screen(); }},
          {{KC_CTRL_A + 5}, [&] { EXPECT_TRUE(shows("Drive not ready")) << h.screen(); }},
          {{KC_ENTER},
