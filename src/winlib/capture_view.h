@@ -1,8 +1,9 @@
 // What a child program writes, drawn into the current window: its bytes are decoded as UTF-8 (a
-// character cut between two reads is completed by the next one), escape sequences are dropped, and the rest acts as win_putc would (line feed, carriage return, backspace,
-// tab, wrapping and scrolling at the window's edges). The text goes into a copy of the window's
-// interior whose rows scroll without moving cells, and the window is shown in batches, at most about
-// sixty times a second and once more when the output pauses or the run ends.
+// character cut between two reads is completed by the next one), escape sequences are dropped, and the rest
+// acts as win_putc would (line feed, carriage return, backspace, tab, wrapping and scrolling at the window's
+// edges). The text goes into a copy of the window's interior whose rows scroll without moving cells, and the
+// window is shown in batches, at most about sixty times a second and once more when the output pauses or the
+// run ends.
 #pragma once
 
 #include <cstddef>
