@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files/drives.h"
 #include "platform/files/test_folder.h"
 
 namespace platform {
@@ -50,6 +51,10 @@ TEST(DriveSetting, ADriveIsReadyOnlyWhileItsFolderIsThere) {
   EXPECT_FALSE(drive_folder_ready('D'));
   EXPECT_FALSE(drive_folder_ready('E'));  // a file is no drive's folder
   EXPECT_FALSE(drive_folder_ready('Q'));
+  // Started outside every drive, the program begins on a ready drive rather than on C: without its folder.
+  EXPECT_EQ(DriveTable::from_setting("C=/nonexistent/mv2/c;D=" + folder.root(), "/elsewhere").current(), 'D');
+  EXPECT_EQ(DriveTable::from_setting("B=/nonexistent/mv2/b;C=/nonexistent/mv2/c", "/elsewhere").current(),
+            'C');
 }
 
 }  // namespace

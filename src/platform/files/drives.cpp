@@ -221,9 +221,24 @@ void DriveTable::start_at(std::string_view cwd) {
     (void)set_dir(os2);
     return;
   }
-  current_ = find('C') != nullptr ? 'C' : 0;
-  for (int i = 0; current_ == 0 && i < DRIVE_LETTERS; ++i) {
-    current_ = drives_[i].letter;
+  // C: or else the first drive, a ready one (its folder is there) before one that is not.
+  auto ready = [](const Drive& drive) {
+    struct stat info {};
+    return ::stat(drive.root.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  };
+  current_ = 0;
+  for (bool need_ready : {true, false}) {
+    const Drive* c_drive = find('C');
+    if (c_drive != nullptr && (!need_ready || ready(*c_drive))) {
+      current_ = 'C';
+      return;
+    }
+    for (const Drive& drive : drives_) {
+      if (drive.letter != 0 && (!need_ready || ready(drive))) {
+        current_ = drive.letter;
+        return;
+      }
+    }
   }
 }
 
