@@ -93,14 +93,17 @@ void apply_options(const StartOptions& options) {
 }
 
 void find_setup(const ProgramEnvironment& environment, const std::string& program_name) {
-  bool morvane_missing = false;
   EnvLookup env = environment.env;
   if (!env) {
     env = [](const char* name) -> const char* { return std::getenv(name); };
   }
-  setup_path = find_setup_path(env, program_name, morvane_missing);
-  if (morvane_missing) {
+  SetupLocation location = find_setup_location(env, program_name);
+  setup_path = location.path;
+  if (location.morvane_missing) {
     (void)winlib::msg_box("%s", MORVANE_MESSAGE);
+  }
+  if (!location.problem.empty()) {
+    (void)winlib::msg_box("%s", location.problem.c_str());
   }
 }
 

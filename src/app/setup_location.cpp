@@ -1,10 +1,11 @@
 // Where the setup file, the tree folder and the hand-off file live.
 #include "app/setup_location.h"
 
-#include "platform/files/dir_search.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/settings_folder.h"
 #include "setup/setup_names.h"
+#include "winlib/shown_name.h"
 
 namespace app {
 namespace {
@@ -14,37 +15,14 @@ std::size_t file_part_start(std::string_view path) {
   return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-constexpr std::size_t MAX_SETUP_PATH = 255;  // the longest path the program uses
 constexpr const char* CONFIG_FOLDER = "mv2";
 
-// True when `path` names a folder.
-bool is_folder(std::string_view path) {
-  platform::FindBuffer info;
-  return platform::path_info(path, info) == platform::NO_ERROR && (info.attr & platform::FILE_DIRECTORY) != 0;
-}
-
-// Makes the folder `os2_folder` and every missing folder above it; true when it exists afterwards.
-bool make_folders(std::string_view os2_folder) {
-  std::size_t cut = os2_folder.find('\\', 3);
-  for (;;) {
-    std::string_view part = os2_folder.substr(0, cut);
-    if (!platform::path_exists(part)) {
-      (void)platform::make_dir(part);
-    }
-    if (cut == std::string_view::npos) {
-      break;
-    }
-    cut = os2_folder.find('\\', cut + 1);
-  }
-  return is_folder(os2_folder);
-}
-
-// The per-user settings folder: $XDG_CONFIG_HOME/mv2, else $HOME/.config/mv2 (each only as an
-// absolute path), made when missing; empty when neither gives a folder under a drive.
-std::string config_folder(const EnvLookup& env) {
-  std::string host;
+// The host folder of the user's settings: $XDG_CONFIG_HOME/mv2, else $HOME/.config/mv2 (each only from
+// an absolute path); empty when neither is set so.
+std::string config_host_folder(const EnvLookup& env) {
   const char* xdg = env("XDG_CONFIG_HOME");
   const char* home = env("HOME");
+  std::string host;
   if (xdg != nullptr && xdg[0] == '/') {
     host = xdg;
   } else if (home != nullptr && home[0] == '/') {
@@ -52,39 +30,46 @@ std::string config_folder(const EnvLookup& env) {
   } else {
     return {};
   }
-  host += '/';
-  host += CONFIG_FOLDER;
-  std::string os2;
-  if (platform::os2_path_of_host(host, os2) != platform::NO_ERROR || !make_folders(os2)) {
-    return {};
-  }
-  return os2;
+  return host + "/" + CONFIG_FOLDER;
 }
 
-// The setup file in `folder`, or empty when there is no folder or the path would be too long.
-std::string usable_setup_path(const std::string& folder, std::string_view program_name) {
-  if (folder.empty()) {
-    return {};
-  }
-  std::string path = setup_path_in(folder, program_name);
-  return path.size() <= MAX_SETUP_PATH ? path : std::string();
-}
-
-// The OS/2 form of an environment value naming an existing file or folder; empty otherwise.
-std::string existing_folder(const char* value) {
+// An environment value as a host folder: cut at its first ";".
+std::string value_folder(const char* value) {
   if (value == nullptr) {
     return {};
   }
   std::string_view host = value;
-  host = host.substr(0, host.find(';'));
-  if (host.empty()) {
-    return {};
-  }
+  return std::string(host.substr(0, host.find(';')));
+}
+
+// The setup file in the host folder `host`, or empty when the folder cannot hold it.
+std::string setup_path_at(const std::string& host, std::string_view program_name,
+                          platform::FolderProblem& problem) {
   std::string os2;
-  if (platform::os2_path_of_host(host, os2) != platform::NO_ERROR || !platform::path_exists(os2)) {
+  problem = host.empty() ? platform::FolderProblem::missing : platform::settings_folder(host, os2);
+  return problem == platform::FolderProblem::none ? setup_path_in(os2, program_name) : std::string();
+}
+
+// The user's settings folder, made when missing; the setup file in it, or empty.
+std::string config_setup_path(const EnvLookup& env, std::string_view program_name, std::string& host) {
+  host = config_host_folder(env);
+  platform::FolderProblem problem = platform::FolderProblem::none;
+  if (host.empty() || !platform::make_host_folders(host)) {
     return {};
   }
-  return os2;
+  return setup_path_at(host, program_name, problem);
+}
+
+// A host path as a message shows it: as data, and shortened to fit the screen.
+std::string shown(std::string_view text) {
+  constexpr int kShownPathChars = 60;
+  return winlib::shown_name(text, kShownPathChars);
+}
+
+// " MORVANE names /x,\n which does not exist:\n the settings are kept in /home/ann/.config/mv2 "
+std::string morvane_unusable(std::string_view value, platform::FolderProblem problem, std::string_view used) {
+  return " MORVANE names " + shown(value) + ",\n which " + platform::folder_problem_text(problem) +
+         ":\n the settings are kept in " + shown(used) + " ";
 }
 
 }  // namespace
@@ -113,31 +98,47 @@ std::string beside_setup(std::string_view setup_path, std::string_view name) {
   return path;
 }
 
-std::string find_setup_path(const EnvLookup& env, std::string_view program_name, bool& morvane_missing) {
+SetupLocation find_setup_location(const EnvLookup& env, std::string_view program_name) {
+  SetupLocation location;
   const char* morvane = env("MORVANE");
-  morvane_missing = false;
-  std::string path;
+  std::string config_host;
   if (morvane != nullptr) {
-    path = usable_setup_path(existing_folder(morvane), program_name);
+    platform::FolderProblem problem = platform::FolderProblem::none;
+    location.path = setup_path_at(value_folder(morvane), program_name, problem);
+    if (!location.path.empty()) {
+      return location;
+    }
+    location.path = config_setup_path(env, program_name, config_host);
+    if (!location.path.empty()) {
+      location.problem = morvane_unusable(value_folder(morvane), problem, config_host);
+      return location;
+    }
   } else {
     // Linux has no CONFIG.SYS to set MORVANE in: the user's settings folder is the quiet default.
-    path = usable_setup_path(config_folder(env), program_name);
-    if (path.empty()) {
-      morvane_missing = true;
-      const char* temp = env("TMP");
-      path = usable_setup_path(existing_folder(temp != nullptr ? temp : env("TEMP")), program_name);
+    location.path = config_setup_path(env, program_name, config_host);
+    if (!location.path.empty()) {
+      return location;
+    }
+    location.morvane_missing = true;
+    const char* temp = env("TMP");
+    platform::FolderProblem problem = platform::FolderProblem::none;
+    location.path = setup_path_at(value_folder(temp != nullptr ? temp : env("TEMP")), program_name, problem);
+    if (!location.path.empty()) {
+      return location;
     }
   }
-  if (!path.empty()) {
-    return path;
-  }
-  if (!platform::path_exists(FALLBACK_FOLDER)) {
-    (void)platform::make_dir(FALLBACK_FOLDER);
-  }
-  return FALLBACK_SETUP;
+  std::string own = platform::new_private_folder();
+  platform::FolderProblem problem = platform::FolderProblem::none;
+  location.path = setup_path_at(own, program_name, problem);
+  location.problem =
+      " No settings folder can be used:\n the settings of this run are kept in " + shown(own) + " ";
+  return location;
 }
 
 void create_tree_folder(std::string_view setup_path) {
+  if (setup_path.empty()) {
+    return;
+  }
   std::string folder = beside_setup(setup_path, TREE_FOLDER_NAME);
   if (!platform::path_exists(folder)) {
     (void)platform::make_dir(folder);

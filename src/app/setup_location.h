@@ -9,8 +9,6 @@ namespace app {
 
 inline constexpr const char* MORVANE_MESSAGE =
     " Please set MORVANE to the path of the program\n in your config.sys with 'SET MORVANE=path' ";
-inline constexpr const char* FALLBACK_FOLDER = "C:\\MV";
-inline constexpr const char* FALLBACK_SETUP = "C:\\MV\\MV2.SET";
 inline constexpr const char* TREE_FOLDER_NAME = "MORVANE.TRE";
 inline constexpr const char* HANDOFF_NAME = "__mvcd.cmd";
 
@@ -31,14 +29,22 @@ inline constexpr const char* HANDOFF_NAME = "__mvcd.cmd";
 // The environment as start-up reads it; tests give their own.
 using EnvLookup = std::function<const char*(const char* name)>;
 
-// Finds the setup folder and builds the setup file's path. MORVANE (a host path, cut at its first
-// ";", turned into an OS/2 path) names it when set. Unset, it is $XDG_CONFIG_HOME/mv2, else
-// ~/.config/mv2, made when missing; only when that fails do TMP, then TEMP count, and
-// `morvane_missing` is set so that the caller shows MORVANE_MESSAGE. Without a usable folder "C:\MV"
-// is created when missing and the path is "C:\MV\MV2.SET". A setup path over 255 characters is
-// not usable.
-[[nodiscard]] std::string find_setup_path(const EnvLookup& env, std::string_view program_name,
-                                          bool& morvane_missing);
+// Where the settings go and what start-up tells the user about it.
+struct SetupLocation {
+  std::string path;              // the setup file, an OS/2 path ("" only when no folder can be made)
+  bool morvane_missing = false;  // MORVANE is unset and the user's settings folder could not be used
+  std::string problem;           // a message for the user about the folder used instead, or ""
+};
+
+// Finds the setup folder and builds the setup file's path. The folder is a host folder, used whether or
+// not a drive holds it (one that none holds is reached through a hidden drive). MORVANE (a host path,
+// cut at its first ";") names it when set; a value that names no existing, writable folder is reported
+// in `problem` and the user's settings folder is used instead. That folder, $XDG_CONFIG_HOME/mv2, else
+// ~/.config/mv2, made when missing, is also the quiet default when MORVANE is unset; only when it cannot
+// be made do TMP, then TEMP count, with `morvane_missing` set so that the caller shows MORVANE_MESSAGE.
+// When no folder at all can be used, a new private one holds this run's settings. The settings never
+// go onto a user's drive in their place.
+[[nodiscard]] SetupLocation find_setup_location(const EnvLookup& env, std::string_view program_name);
 
 // Creates the tree folder beside the setup file when it is missing; failures are left to the tree.
 void create_tree_folder(std::string_view setup_path);

@@ -100,7 +100,7 @@ const Drive* DriveTable::find(char letter) const {
 std::uint32_t DriveTable::map() const {
   std::uint32_t bits = 0;
   for (int i = 0; i < DRIVE_LETTERS; ++i) {
-    if (drives_[i].letter != 0) {
+    if (drives_[i].letter != 0 && !drives_[i].hidden) {
       bits |= 1U << i;
     }
   }
@@ -110,7 +110,7 @@ std::uint32_t DriveTable::map() const {
 int DriveTable::count() const {
   int n = 0;
   for (const Drive& drive : drives_) {
-    n += drive.letter != 0 ? 1 : 0;
+    n += drive.letter != 0 && !drive.hidden ? 1 : 0;
   }
   return n;
 }
@@ -235,12 +235,26 @@ void DriveTable::start_at(std::string_view cwd) {
       return;
     }
     for (const Drive& drive : drives_) {
-      if (drive.letter != 0 && (!need_ready || ready(drive))) {
+      if (drive.letter != 0 && !drive.hidden && (!need_ready || ready(drive))) {
         current_ = drive.letter;
         return;
       }
     }
   }
+}
+
+Result DriveTable::reach_host_folder(std::string_view host_dir, std::string& os2_path) {
+  if (from_host(host_dir, os2_path) == NO_ERROR) {
+    return NO_ERROR;
+  }
+  for (int slot = DRIVE_LETTERS - 1; slot >= 0; --slot) {
+    if (drives_[slot].letter == 0) {
+      (void)add(static_cast<char>('A' + slot), host_dir, {}, host_cwd_);
+      drives_[slot].hidden = true;
+      return from_host(host_dir, os2_path);
+    }
+  }
+  return ERROR_INVALID_DRIVE;
 }
 
 namespace {
@@ -359,7 +373,14 @@ Result change_directory(std::string_view path) {
 
 bool drive_exists(char letter) {
   std::lock_guard lock(table_mutex);
-  return locked_table().find(letter) != nullptr;
+  const Drive* drive = locked_table().find(letter);
+  return drive != nullptr && !drive->hidden;
+}
+
+Result reach_host_folder(std::string_view host_dir, std::string& os2_path) {
+  std::string absolute = lexical_host_path(host_dir, host_cwd());
+  std::lock_guard lock(table_mutex);
+  return locked_table().reach_host_folder(absolute, os2_path);
 }
 
 std::uint32_t drive_map() {

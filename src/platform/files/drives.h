@@ -20,6 +20,8 @@ struct Drive {
   std::string real_root;  // the same with symbolic links resolved (getcwd reports this form)
   std::string label;      // the label given in the table, empty when none was given
   std::string dir;        // current directory without the drive: "\" or "\SRC\LIB"
+  bool hidden = false;    // the program's own drive for its settings folder: reachable by its paths,
+                          // never offered to the user (not in the map, the count or drive_exists)
 };
 
 // The drive table as a value, so that it can be built and tested without touching the process.
@@ -56,6 +58,11 @@ class DriveTable {
   // C: (or the first drive) at its root, a drive that is ready before one that is not.
   void start_at(std::string_view host_cwd);
 
+  // The OS/2 path of the host folder `host_dir` (absolute), through the drive that holds it or, when
+  // none does, through a hidden drive made for it at the last free letter (Z: downwards).
+  // ERROR_INVALID_DRIVE when every letter is taken.
+  [[nodiscard]] Result reach_host_folder(std::string_view host_dir, std::string& os2_path);
+
  private:
   bool add(char letter, std::string_view host_dir, std::string_view label, std::string_view host_cwd);
 
@@ -87,10 +94,13 @@ void drives_configure(std::string_view setting);
 // without changing the current drive. ERROR_PATH_NOT_FOUND when it is not a directory.
 [[nodiscard]] Result change_directory(std::string_view path);
 
-[[nodiscard]] bool drive_exists(char letter);
+[[nodiscard]] bool drive_exists(char letter);  // false for a hidden drive
+// The OS/2 path of a host folder, giving it a hidden drive when no drive holds it (see
+// DriveTable::reach_host_folder). For the settings folder, which is used wherever it lies.
+[[nodiscard]] Result reach_host_folder(std::string_view host_dir, std::string& os2_path);
 [[nodiscard]] std::uint32_t drive_map();
 [[nodiscard]] int drive_count();
-// A copy of one drive's record; false when the drive does not exist.
+// A copy of one drive's record (a hidden one too); false when the drive does not exist.
 [[nodiscard]] bool drive_record(char letter, Drive& out);
 
 }  // namespace platform
