@@ -16,6 +16,7 @@
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
 #include "platform/files/drives.h"
+#include "platform/files/os2_path.h"
 #include "platform/files/path_resolution.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
@@ -181,6 +182,11 @@ void go_to_folder(RunState& run, const std::string& typed) {
     return;
   }
   platform::Result result = platform::change_directory(folder);
+  if (result == platform::ERROR_FILENAME_EXCED_RANGE) {
+    (void)platform::select_drive(static_cast<char>('A' + previous - 1));
+    winlib::show_path_too_long(folder);
+    return;
+  }
   if (result != platform::NO_ERROR) {
     (void)platform::select_drive(static_cast<char>('A' + previous - 1));
     std::string shown = winlib::shown_name(folder, 60);
@@ -194,7 +200,7 @@ void go_to_folder(RunState& run, const std::string& typed) {
 
 void goto_command(RunState& run, std::string& destination) {
   std::string text = destination;
-  if (!ask(run, "Goto :", 40, 80, text)) {
+  if (!ask(run, "Goto :", 40, static_cast<int>(platform::MAX_PATH_CHARS), text)) {
     return;
   }
   // Only the drive letter is upper-cased: a folder's name keeps its case on a case-keeping drive. A

@@ -59,7 +59,7 @@ void refresh_after_copy(RunState& run, bool done, const std::string& destination
 
 void copy_one(RunState& run, ListEntry& entry, const std::string& destination, bool& done) {
   std::string name = entry.info->name;
-  if (!ask(run, "New name :", 40, 80, name)) {
+  if (!ask(run, "New name :", 40, static_cast<int>(platform::MAX_NAME_CHARS), name)) {
     return;
   }
   std::string target = fileops::join_path(destination, name);
@@ -198,7 +198,7 @@ void rename_command(RunState& run, KeyCode /*key*/) {
   std::string new_name = old_name;
   int top = winlib::current_window != nullptr ? winlib::current_window->y + 1 : 1;
   KeyCode end =
-      winlib::edit_box(new_name, 10, top + 10, 30, 255, 16, 2,
+      winlib::edit_box(new_name, 10, top + 10, 30, static_cast<int>(platform::MAX_NAME_CHARS), 16, 2,
                        " Rename File : %-13s\n New Name    : ", winlib::shown_name(old_name).c_str());
   run.other_refresh = 2;
   if (end != platform::KC_ENTER || new_name.empty() || winlib::name_check(new_name) != 0) {

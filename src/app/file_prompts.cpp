@@ -6,6 +6,7 @@
 #include "fileops/path_text.h"
 #include "platform/files/drives.h"
 #include "platform/files/fs_info.h"
+#include "platform/files/os2_path.h"
 #include "winlib/general_services.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
@@ -16,7 +17,7 @@
 namespace app {
 namespace {
 
-constexpr int kPathChars = 75;
+constexpr int kPathChars = static_cast<int>(platform::MAX_PATH_CHARS);  // a preset path is never cut
 DirectoryChooser directory_chooser = nullptr;
 
 std::string trimmed(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "platform/files/drives.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"
+#include "winlib/path_prompt.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -25,9 +26,13 @@ void toggle_selection(RunState& run, FileList& list) {
   move_cursor(run, platform::KC_DOWN);
 }
 
-// Changes to `path` and reads the current directory back, so ".." and relative parts are resolved.
+// Changes to `path` and reads the current directory back, so ".." and relative parts are resolved. A
+// path longer than the system takes is said so.
 void change_to(RunState& run, FileList& list, const std::string& path) {
-  (void)platform::change_directory(path);
+  if (platform::change_directory(path) == platform::ERROR_FILENAME_EXCED_RANGE) {
+    winlib::show_path_too_long(path);
+    return;
+  }
   std::string current;
   if (platform::current_directory(0, current) == platform::NO_ERROR) {
     std::strncpy(list.path, current.c_str(), filelist::PATH_BUFFER - 1);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/files/os2_path.h"
+
 namespace winlib {
 struct Window;
 }
@@ -45,7 +47,8 @@ inline constexpr std::uint16_t REQUEST_REDRAW = 2;
 inline constexpr std::uint16_t REQUEST_LAYOUT = 3;
 inline constexpr std::uint16_t REQUEST_RESORT = 5;
 
-inline constexpr std::size_t PATH_BUFFER = 256;  // a path of at most 255 characters and its zero
+// A path of at most platform::MAX_PATH_CHARS characters (of up to four bytes each) and its zero.
+inline constexpr std::size_t PATH_BUFFER = 4 * platform::MAX_PATH_CHARS + 1;
 inline constexpr std::size_t LABEL_BUFFER = 12;  // a volume label of at most 11 characters and its zero
 inline constexpr std::size_t LOOSE_NAME = 256;   // name buffer of a loose or placeholder entry
 

@@ -9,10 +9,12 @@
 #include "fileops/make_dir.h"
 #include "fileops/path_text.h"
 #include "platform/files/dir_search.h"
+#include "platform/files/drives.h"
 #include "platform/files/file_copy.h"
 #include "platform/files/file_ops.h"
 #include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
+#include "winlib/path_prompt.h"
 #include "winlib/shown_name.h"
 #include "winlib/window.h"
 
@@ -33,6 +35,15 @@ struct Match {
 
 void show_open_error(const std::string& path) {
   (void)winlib::msg_box(OPEN_ERROR, winlib::shown_name(path).c_str());
+}
+
+// The absolute form of `path`; false when there is none, after saying so when it is too long.
+bool absolute_or_said(std::string_view path, std::string& out) {
+  platform::Result result = platform::full_path(path, out);
+  if (result == platform::ERROR_FILENAME_EXCED_RANGE) {
+    winlib::show_path_too_long(path);
+  }
+  return result == platform::NO_ERROR;
 }
 
 // The files that `source` names: one literally, or every match of its pattern. Folders never match.
@@ -101,11 +112,19 @@ int copy_failure(platform::Result result, platform::CopyStage stage, const std::
 // Everything before the data moves: same file, overwrite question, free space, target folder.
 int prepare_copy(const std::string& source, const std::string& target, int flags, platform::PathFacts& from,
                  platform::PathFacts& to, Room& room, ReplaceRule* replace) {
-  if (platform::path_facts(source, from) != platform::NO_ERROR || !from.regular) {
+  platform::Result found = platform::path_facts(source, from);
+  if (found == platform::ERROR_FILENAME_EXCED_RANGE) {
+    winlib::show_path_too_long(source);
+    return COPY_BAD_PATH;
+  }
+  if (found != platform::NO_ERROR || !from.regular) {
     show_open_error(source);
     return COPY_NO_SOURCE;
   }
-  (void)platform::path_facts(target, to);
+  if (platform::path_facts(target, to) == platform::ERROR_FILENAME_EXCED_RANGE) {
+    winlib::show_path_too_long(target);
+    return COPY_BAD_PATH;
+  }
   if (platform::same_file(from, to)) {
     (void)winlib::msg_box(SAME_FILE, winlib::shown_name(source).c_str());
     return COPY_SAME_FILE;
@@ -135,7 +154,7 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
     std::string folder;
     std::string name;
     split_at_last_backslash(target, "", folder, name);
-    (void)make_path(folder);
+    (void)make_found_path(folder);
   }
   return result;
 }
@@ -147,7 +166,7 @@ int copy_one_file(const std::string& source_path, const std::string& target_path
   std::string source = source_path;
   std::string target = target_path;
   if (!prepared) {
-    if (!absolute_path(source_path, source) || !absolute_path(target_path, target)) {
+    if (!absolute_or_said(source_path, source) || !absolute_or_said(target_path, target)) {
       return COPY_BAD_PATH;
     }
     source = fold_for_drive(source);

@@ -10,6 +10,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/os2_path.h"
 #include "winlib/message_box.h"
+#include "winlib/path_prompt.h"
 #include "winlib/shown_name.h"
 
 namespace fileops {
@@ -97,8 +98,14 @@ std::string tree_target(const std::string& given_path) {
 bool tree_copy_folder(const std::string& given_path, const std::string& /*source*/) {
   std::string target = tree_target(given_path);
   platform::PathFacts facts;
-  if (platform::path_facts(target, facts) != platform::NO_ERROR || !facts.directory) {
-    (void)make_path(target);
+  platform::Result found = platform::path_facts(target, facts);
+  if (found == platform::ERROR_FILENAME_EXCED_RANGE) {
+    winlib::show_path_too_long(target);  // the limit is really reached: the copy stops here, and says so
+    walk_state.copy_result = COPY_BAD_PATH;
+    return false;
+  }
+  if (found != platform::NO_ERROR || !facts.directory) {
+    (void)make_found_path(target);
   }
   return true;
 }

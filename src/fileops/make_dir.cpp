@@ -55,6 +55,10 @@ int make_path(std::string& path) {
   if (winlib::name_check(path) != 0) {
     return DIR_BAD_NAME;
   }
+  return make_found_path(path);
+}
+
+int make_found_path(std::string& path) {
   std::string full;
   if (path.empty() || is_bare_drive(path) || platform::full_path(path, full) != platform::NO_ERROR) {
     return DIR_BAD_NAME;

@@ -20,6 +20,9 @@ inline constexpr int DIR_BAD_NAME = 4;  // empty, a bare drive such as C:, or re
 // Checks the name, then makes every missing directory of the path from the top down. `path` holds
 // the absolute form afterwards.
 [[nodiscard]] int make_path(std::string& path);
+// make_path for a path whose names come from the disk (a copy rebuilding its source's folders): no name
+// check, since every name the host holds must be reachable whatever the user level.
+[[nodiscard]] int make_found_path(std::string& path);
 
 // make_path with its messages: 0 when the directory exists afterwards (made now or before), else the
 // status code.

@@ -1,6 +1,7 @@
 // Typed paths in prompts: resolution against the disk and the message when it fails.
 #include "winlib/path_prompt.h"
 
+#include "platform/files/os2_path.h"
 #include "platform/files/path_resolution.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"
@@ -30,8 +31,17 @@ bool missing_allowed(const platform::ResolvedPath& resolved, MissingLevels missi
 
 }  // namespace
 
+void show_path_too_long(std::string_view path) {
+  (void)msg_box(PATH_TOO_LONG, shown_name(path, kShownChars).c_str(),
+                static_cast<int>(platform::MAX_PATH_CHARS));
+}
+
 bool resolve_prompt_path(std::string_view typed, MissingLevels missing, std::string& path) {
   platform::ResolvedPath resolved = platform::resolve_typed_path(typed);
+  if (resolved.result == platform::ERROR_FILENAME_EXCED_RANGE) {
+    show_path_too_long(typed);
+    return false;
+  }
   if (resolved.result != platform::NO_ERROR) {
     (void)msg_box(NO_SUCH_PATH, shown_name(typed, kShownChars).c_str());
     return false;

@@ -18,6 +18,11 @@ enum class MissingLevels {
 inline constexpr const char* FOLDER_NOT_FOUND = "\nDirectory %s not found ";
 inline constexpr const char* NAME_NOT_UNIQUE = "\n%s matches more than one name :\n%s\nType the exact name ";
 inline constexpr const char* NO_SUCH_PATH = "\n%s names no folder on a drive ";
+inline constexpr const char* PATH_TOO_LONG =
+    "\nPath too long :\n%s\nThe system takes paths of at most %d characters ";
+
+// Says that `path` is longer than the system takes (PATH_TOO_LONG, the path shortened to fit).
+void show_path_too_long(std::string_view path);
 
 // Resolves `typed`; true with the full OS/2 path in `path` when it can be used. Otherwise it shows one
 // message and returns false: the text makes no path, a level matches several names by case only (the

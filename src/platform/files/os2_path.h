@@ -14,6 +14,8 @@ namespace platform {
 // Longest path, in characters, that the system accepts: the host's own limit (PATH_MAX less its zero).
 // A host path longer than that in bytes is refused by the host itself (ERROR_FILENAME_EXCED_RANGE).
 inline constexpr std::size_t MAX_PATH_CHARS = 4095;
+// Longest name, in characters: a host name of 255 bytes, each byte a three-character stand-in at most.
+inline constexpr std::size_t MAX_NAME_CHARS = 3 * 255;
 
 // Every host name has an OS/2 spelling. A host name may hold "\", which an OS/2 path takes for its
 // separator; in an OS/2 name it is written as the stand-in "`5C". The stand-in's lead character "`" is
