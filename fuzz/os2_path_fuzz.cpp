@@ -1,6 +1,7 @@
 // Fuzzes OS/2 path normalisation and search patterns: the result of any input is either refused or a
 // full path "X:\..." without empty, "." or ".." components, within the length limit, and stable when
-// normalised again.
+// normalised again; host names and their OS/2 spellings go back and forth.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string host = platform::lexical_host_path(input, "/home/ann");
   check(!host.empty() && host.front() == '/');
   check(platform::lexical_host_path(host, "/x") == host);
+  // A host name (no "/", no zero) has an OS/2 spelling without "\" that gives it back; reading any
+  // text as an OS/2 name never makes a "/" or a zero.
+  if (input.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos) {
+    std::string os2 = platform::os2_name_of_host(input);
+    check(os2.find('\\') == std::string::npos && platform::host_name_of_os2(os2) == input);
+  }
+  std::string back = platform::host_name_of_os2(input);
+  check(std::count(back.begin(), back.end(), '/') == std::count(input.begin(), input.end(), '/') &&
+        std::count(back.begin(), back.end(), '\0') == std::count(input.begin(), input.end(), '\0'));
   std::size_t cut = input.find('\n');
   if (cut != std::string_view::npos) {
     std::string_view pattern = input.substr(0, cut);

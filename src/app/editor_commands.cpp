@@ -5,6 +5,7 @@
 #include "editor/edit_file.h"
 #include "filelist/read_directory.h"
 #include "platform/files/dir_search.h"
+#include "platform/files/os2_path.h"
 #include "winlib/line_editor.h"
 #include "winlib/path_prompt.h"
 #include "winlib/screen.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kEditPrompt = "Edit File : ";
 constexpr int kFieldWidth = 60;
-constexpr int kNameLength = 255;
+constexpr int kNameLength = static_cast<int>(platform::MAX_PATH_CHARS);  // a whole path, never cut
 
 // The cursor entry's full path, or empty for a directory.
 std::string cursor_path(const filelist::FileList& list) {

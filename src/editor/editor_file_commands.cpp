@@ -6,6 +6,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_files.h"
 #include "editor/line_text.h"
+#include "platform/files/os2_path.h"
 #include "platform/terminal/cell_display.h"
 #include "platform/terminal/utf8.h"
 #include "platform/terminal/video.h"
@@ -78,7 +79,8 @@ void save_and_close(EditorState& state) {
 
 void rename_file(EditorState& state) {
   std::string typed = state.name;
-  if (winlib::edit_prompt(typed, FILENAME_PROMPT, 20, 15, 45, 255) != platform::KC_ENTER) {
+  if (winlib::edit_prompt(typed, FILENAME_PROMPT, 20, 15, 45, static_cast<int>(platform::MAX_PATH_CHARS)) !=
+      platform::KC_ENTER) {
     return;
   }
   take_name(state, typed);

@@ -5,6 +5,7 @@
 #include "editor/editor_files.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/os2_path.h"
 #include "platform/files/replacement_file.h"
 #include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kPromptColumn = 20;
 constexpr int kPromptRow = 15;
 constexpr int kPromptWidth = 45;
-constexpr int kNameLength = 255;
+constexpr int kNameLength = static_cast<int>(platform::MAX_PATH_CHARS);  // a whole path, never cut
 constexpr const char* kBackupExtension = ".BAK";
 constexpr const char* kContinueQuestion =
     " FILE EXISTS : %-30s %ld %02d.%02d.%02d %02d:%02d\n Continue execution ?";

@@ -329,6 +329,10 @@ void draw_path_row(winlib::Window* path_row, const FileList& list, const char* m
     text += '\\';
   }
   text += mask;
+  int room = path_row->width - 1;
+  if (platform::text_width(text) > room) {
+    text = winlib::text_shorten(text.c_str(), room);  // a long path keeps its tail: where the list is
+  }
   winlib::Window* caller = winlib::current_window;
   winlib::current_window = path_row;
   field(text, 1, 1, path_row->width, winlib::FIELD_PAD);

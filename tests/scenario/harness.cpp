@@ -93,7 +93,8 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   platform::headless_set_colours(terminal_colours_);
   winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
   (void)winlib::set_sleep_routine([](int /*milliseconds*/) {});  // flash messages need no real pause
-  platform::drives_configure("C=" + root_ + "/c;D=" + root_ + "/d;E=" + morvane_ +
+  platform::drives_configure("C=" + root_ + "/c;D=" + root_ + "/d" +
+                             (settings_drive_ ? ";E=" + morvane_ : "") +
                              (extra_drives_.empty() ? "" : ";" + extra_drives_));
   (void)platform::select_drive(start_dir_.at(0));
   (void)platform::change_directory(start_dir_);
@@ -128,7 +129,7 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   environment.headless = true;
   std::string morvane = morvane_;
   std::map<std::string, std::string> variables = env_;
-  variables["MORVANE"] = morvane;
+  variables.emplace("MORVANE", morvane);
   environment.env = [variables](const char* name) -> const char* {
     auto found = variables.find(name);
     return found != variables.end() ? found->second.c_str() : nullptr;

@@ -51,6 +51,8 @@ class Harness {
 
   // More drive-table entries for the run ("A=/mnt/floppy").
   void extra_drives(const std::string& table) { extra_drives_ = table; }
+  // The table leaves out drive E:, so that the MORVANE folder lies under no drive.
+  void settings_under_no_drive() { settings_drive_ = false; }
 
   // The program starts in this directory (default C:\).
   void start_in(const std::string& os2_dir) { start_dir_ = os2_dir; }
@@ -69,8 +71,8 @@ class Harness {
   [[nodiscard]] std::string screen() const;
   // Screen height for the display.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
-  // A variable of the environment the program reads at start-up (besides MORVANE, which the harness
-  // sets); the process's own environment is not changed.
+  // A variable of the environment the program reads at start-up (MORVANE too, instead of the harness's
+  // folder); the process's own environment is not changed.
   void set_env(const std::string& name, const std::string& value) { env_[name] = value; }
   // Colours the display reports (16 unless set).
   void set_terminal_colours(int colours) { terminal_colours_ = colours; }
@@ -80,6 +82,7 @@ class Harness {
   std::string morvane_;
   std::string start_dir_ = "C:\\";
   std::string extra_drives_;
+  bool settings_drive_ = true;
   int terminal_rows_ = 25;
   int terminal_colours_ = 16;
   std::map<std::string, std::string> env_;

@@ -62,7 +62,7 @@ TEST(DriveTable, EveryHostNameHasAnOs2PathAndBack) {
   };
   const Case cases[] = {
       {"/home/ann/a\\b", "C:\\a`5Cb"},
-      {"/home/ann/x`y\\z/in", "C:\\x`60y`5Cz\\in"},
+      {"/home/ann/x`y\\z/in", "C:\\x`y`5Cz\\in"},
       {"/home/ann/`5C", "C:\\`605C"},  // a host name that looks like a stand-in keeps its own
       {"/home/ann/\\", "C:\\`5C"},
   };

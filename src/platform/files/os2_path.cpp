@@ -142,14 +142,25 @@ Result make_full_path(std::string_view path, char current_drive, const DriveDirL
 }
 
 bool host_name_needs_stand_in(std::string_view host_name) {
-  return host_name.find_first_of(kStandInBytes) != std::string_view::npos;
+  for (std::size_t i = host_name.find_first_of(kStandInBytes); i != std::string_view::npos;
+       i = host_name.find_first_of(kStandInBytes, i + 1)) {
+    if (host_name[i] == '\\' || stand_in_at(host_name.substr(i)) != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string os2_name_of_host(std::string_view host_name) {
+  if (!host_name_needs_stand_in(host_name)) {
+    return std::string(host_name);
+  }
   std::string name;
-  name.reserve(host_name.size() + 4);
-  for (char c : host_name) {
-    if (c == '\\' || c == NAME_STAND_IN) {
+  name.reserve(host_name.size() + 8);
+  for (std::size_t i = 0; i < host_name.size(); ++i) {
+    char c = host_name[i];
+    // A "`" needs its stand-in only where the text after it would read as one ("`5C", "`60").
+    if (c == '\\' || (c == NAME_STAND_IN && stand_in_at(host_name.substr(i)) != 0)) {
       name += NAME_STAND_IN;
       name += kHexDigits[static_cast<unsigned char>(c) >> 4];
       name += kHexDigits[static_cast<unsigned char>(c) & 0xF];

@@ -18,17 +18,19 @@ inline constexpr std::size_t MAX_PATH_CHARS = 4095;
 inline constexpr std::size_t MAX_NAME_CHARS = 3 * 255;
 
 // Every host name has an OS/2 spelling. A host name may hold "\", which an OS/2 path takes for its
-// separator; in an OS/2 name it is written as the stand-in "`5C". The stand-in's lead character "`" is
-// itself written "`60", so that every OS/2 name stands for exactly one host name and back. Other "`"
-// texts (a "`" not followed by 5C or 60, in either case) stay as they are: typed names need not know
-// the rule unless they hold one of the two.
+// separator; in an OS/2 name it is written as the stand-in "`5C" (grave accent, then the byte's code in
+// hex), which a user sees and types. A "`" of the host name is written "`60" where the text after it
+// would otherwise read as a stand-in ("`5C" or "`60", either case), and stays as it is elsewhere, so
+// that each OS/2 name stands for exactly one host name and back. Only these two stand-ins are read
+// back: "`2F" never makes a "/".
 inline constexpr char NAME_STAND_IN = '`';
 
-// The OS/2 spelling of one host name (no "/" in it): "a\b" gives "a`5Cb", "x`y" gives "x`60y".
+// The OS/2 spelling of one host name (no "/" in it): "a\b" gives "a`5Cb", "x`60" gives "x`6060", and
+// "x`y" stays "x`y".
 [[nodiscard]] std::string os2_name_of_host(std::string_view host_name);
 // The host name of one OS/2 name (no "\" in it): the reverse of os2_name_of_host.
 [[nodiscard]] std::string host_name_of_os2(std::string_view os2_name);
-// True when a host name needs a stand-in (holds "\" or "`").
+// True when a host name's OS/2 spelling differs from it.
 [[nodiscard]] bool host_name_needs_stand_in(std::string_view host_name);
 
 // The current directory of a drive, without the drive: "\" for the root, else "\SRC\LIB".

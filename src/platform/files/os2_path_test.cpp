@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -108,8 +111,16 @@ TEST(NameStandIn, IsReversibleAndNeverMakesASeparator) {
     std::string os2;
   };
   const Case cases[] = {
-      {"plain.txt", "plain.txt"}, {"a\\b", "a`5Cb"},         {"\\\\", "`5C`5C"}, {"`", "`60"},
-      {"`5C", "`605C"},           {"x`y\\`", "x`60y`5C`60"},
+      {"plain.txt", "plain.txt"},
+      {"a\\b", "a`5Cb"},
+      {"\\\\", "`5C`5C"},
+      {"x`y", "x`y"},
+      {"`", "`"},
+      {"`5C", "`605C"},
+      {"`60", "`6060"},
+      {"`5c", "`605c"},
+      {"`\\", "``5C"},
+      {"\\`60", "`5C`6060"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(os2_name_of_host(c.host), c.os2) << c.host;
@@ -120,6 +131,24 @@ TEST(NameStandIn, IsReversibleAndNeverMakesASeparator) {
   EXPECT_EQ(host_name_of_os2("a`5cb"), "a\\b");
   EXPECT_EQ(host_name_of_os2("a`2Fb`00`"), "a`2Fb`00`");
   EXPECT_EQ(host_name_of_os2("`5"), "`5");
+  // Every name over the characters that matter, up to five of them, comes back from its spelling (so no
+  // two names share one).
+  const std::string alphabet = "\\`5Cc60x";
+  std::vector<std::string> names = {""};
+  for (std::size_t length = 1; length <= 5; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& name : names) {
+      for (char c : alphabet) {
+        longer.push_back(name + c);
+      }
+    }
+    for (const std::string& name : longer) {
+      std::string os2 = os2_name_of_host(name);
+      ASSERT_EQ(os2.find('\\'), std::string::npos) << name;
+      ASSERT_EQ(host_name_of_os2(os2), name) << os2;
+    }
+    names = std::move(longer);
+  }
 }
 
 }  // namespace
