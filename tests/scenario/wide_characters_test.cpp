@@ -77,7 +77,7 @@ TEST_F(WideCharacters, FileListsGiveWideCharactersTwoCellsInEveryView) {
 }
 
 TEST_F(WideCharacters, AFieldThatWouldCutAWideCharacterShowsAFiller) {
-  // A folder name of 40 wide characters: "C:\\" and 38 of them take 79 cells of the 80-cell path row.
+  // A folder name of 40 wide characters: its path is too wide for the path row, which keeps the tail.
   std::string folder;
   for (int i = 0; i < 40; ++i) {
     folder += "中";
@@ -87,8 +87,8 @@ TEST_F(WideCharacters, AFieldThatWouldCutAWideCharacterShowsAFiller) {
   h.file("C:\\" + folder + "\\b日本語のファイル名です");   // one cell less in front
   h.start_in("C:\\" + folder);
   h.run({{{}, [&] {
-            EXPECT_EQ(cell(79, 23), kWideTail) << h.screen();
-            EXPECT_EQ(cell(80, 23), kWideFiller) << "the 39th would lose its tail";
+            EXPECT_TRUE(h.row(23).starts_with("..中")) << h.screen();
+            EXPECT_TRUE(trim(h.row(23)).ends_with("中\\*.*")) << h.screen();
             // Two lists: names in 19 cells, the last of them the cursor marker's. The marker's cell
             // takes the tail of the second name's last wide character; the lead left alone shows a
             // filler.
