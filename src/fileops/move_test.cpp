@@ -1,4 +1,7 @@
+#include <chrono>
+
 #include "fileops/copy.h"
+#include "fileops/copy_internal.h"
 #include "fileops/fileops_test_fixture.h"
 #include "platform/system/test_identity.h"
 
@@ -85,6 +88,43 @@ TEST_F(Move, AFailedDeleteKeepsBothFiles) {
         std::_Exit(HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// With a rule of the replace question (a batch move without confirmation), an existing target is
+// replaced or kept without a further question, by a rename on one drive and a copy across drives.
+TEST_F(Move, TheReplaceRuleDecidesForAnExistingTargetOnEitherDrive) {
+  struct Case {
+    ReplaceRule rule;
+    bool target_older;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {ReplaceRule::replace_all, false, true},
+      {ReplaceRule::skip_all, true, false},
+      {ReplaceRule::replace_older, true, true},
+      {ReplaceRule::replace_older, false, false},
+  };
+  auto when = [](int year) {
+    return std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * (2030 - year));
+  };
+  for (const char* folder : {"Sub", "D"}) {
+    for (const Case& c : cases) {
+      file("m.txt", "new");
+      file(std::string(folder) + "/m.txt", "old");
+      std::filesystem::last_write_time(host("m.txt"), when(2024));
+      std::filesystem::last_write_time(host(std::string(folder) + "/m.txt"),
+                                       when(c.target_older ? 2020 : 2028));
+      script({});
+      bool renamed = false;
+      ReplaceRule rule = c.rule;
+      std::string destination = std::string(folder) == "D" ? "D:\\" : "C:\\Sub";
+      EXPECT_EQ(move_one("C:\\m.txt", destination, renamed, &rule), c.replaced ? COPY_OK : COPY_SKIPPED)
+          << folder << static_cast<int>(c.rule);
+      EXPECT_EQ(read(std::string(folder) + "/m.txt"), c.replaced ? "new" : "old") << folder;
+      EXPECT_EQ(exists("m.txt"), !c.replaced) << folder;
+      EXPECT_TRUE(screens_.empty()) << "no question, no message";
+    }
+  }
 }
 
 }  // namespace
