@@ -34,7 +34,7 @@ struct Match {
 };
 
 void show_open_error(const std::string& path) {
-  (void)winlib::msg_box(OPEN_ERROR, winlib::shown_name(path).c_str());
+  (void)winlib::msg_box(OPEN_ERROR, winlib::shown_name(path, SHOWN_PATH_CELLS).c_str());
 }
 
 // The absolute form of `path`; false when there is none, after saying so when it is too long.
@@ -126,7 +126,7 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
     return COPY_BAD_PATH;
   }
   if (platform::same_file(from, to)) {
-    (void)winlib::msg_box(SAME_FILE, winlib::shown_name(source).c_str());
+    (void)winlib::msg_box(SAME_FILE, winlib::shown_name(source, SHOWN_PATH_CELLS).c_str());
     return COPY_SAME_FILE;
   }
   if (to.directory) {

@@ -35,7 +35,7 @@ int copy_link_step(const std::string& source, const std::string& target) {
     return COPY_DISK_FULL;
   }
   if (made != platform::NO_ERROR) {
-    (void)winlib::msg_box("File open error %s \n", winlib::shown_name(target).c_str());
+    (void)winlib::msg_box("File open error %s \n", winlib::shown_name(target, SHOWN_PATH_CELLS).c_str());
     return COPY_TARGET_FAILED;
   }
   return COPY_OK;

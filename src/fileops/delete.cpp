@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "fileops/path_text.h"
 #include "platform/files/dir_walk.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_copy.h"
@@ -64,7 +65,7 @@ class TreeRemover : public platform::WalkVisitor {
     }
     ++counts_.files;
     if (platform::walk_remove(entry) != platform::NO_ERROR) {
-      (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(entry.os2_path()).c_str());
+      (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(entry.os2_path(), SHOWN_PATH_CELLS).c_str());
       result_ = 0;
     }
     show(false);
@@ -110,7 +111,7 @@ class TreeRemover : public platform::WalkVisitor {
   }
 
   void refuse(const platform::WalkEntry& folder) {
-    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(folder.os2_path()).c_str());
+    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(folder.os2_path(), SHOWN_PATH_CELLS).c_str());
     result_ = 0;
   }
 
@@ -129,7 +130,7 @@ int run_remover(std::string_view directory, DeleteCounts& counts, CounterBox* bo
   }
   std::string full;
   if (!subdirs_only && platform::full_path(path, full) == platform::NO_ERROR && full.size() <= 3) {
-    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(full).c_str());
+    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(full, SHOWN_PATH_CELLS).c_str());
     return 0;  // a drive's root is never removed, nor anything below it on its behalf
   }
   platform::PathFacts facts;
@@ -142,7 +143,7 @@ int run_remover(std::string_view directory, DeleteCounts& counts, CounterBox* bo
     if (platform::remove_dir(path) == platform::NO_ERROR) {
       return 1;
     }
-    (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(path).c_str());
+    (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(path, SHOWN_PATH_CELLS).c_str());
     return 0;
   }
   TreeRemover remover(counts, box, subdirs_only);
@@ -150,7 +151,7 @@ int run_remover(std::string_view directory, DeleteCounts& counts, CounterBox* bo
   options.same_file_system = true;
   platform::WalkEnd end = platform::WalkEnd::completed;
   if (platform::walk_directory(path, remover, options, end) != platform::NO_ERROR) {
-    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(path).c_str());
+    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(path, SHOWN_PATH_CELLS).c_str());
     return 0;
   }
   remover.show(true);
@@ -191,7 +192,8 @@ bool delete_file(std::string_view path, std::string_view shown) {
   if (remove_file_quietly(path) == platform::NO_ERROR) {
     return true;
   }
-  (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(shown.empty() ? path : shown).c_str());
+  (void)winlib::msg_box(FILE_NOT_DELETED,
+                        winlib::shown_name(shown.empty() ? path : shown, SHOWN_PATH_CELLS).c_str());
   return false;
 }
 

@@ -1,6 +1,7 @@
 // Checking a directory name and making directories.
 #include "fileops/make_dir.h"
 
+#include "fileops/path_text.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_copy.h"
 #include "platform/files/file_ops.h"
@@ -78,7 +79,7 @@ int make_found_path(std::string& path) {
 
 int make_directory(std::string& path) {
   int status = make_path(path);
-  std::string shown = winlib::shown_name(path);
+  std::string shown = winlib::shown_name(path, SHOWN_PATH_CELLS);
   switch (status) {
     case DIR_MISSING:
       return 0;

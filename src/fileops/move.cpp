@@ -14,8 +14,8 @@ namespace fileops {
 namespace {
 
 void move_error(const std::string& source, const std::string& target) {
-  (void)winlib::msg_box("MOVE ERROR %s -> %s", winlib::shown_name(source).c_str(),
-                        winlib::shown_name(target).c_str());
+  (void)winlib::msg_box("MOVE ERROR %s -> %s", winlib::shown_name(source, SHOWN_PAIR_CELLS).c_str(),
+                        winlib::shown_name(target, SHOWN_PAIR_CELLS).c_str());
 }
 
 // Copies and then deletes the source; a delete that fails keeps both files and reports the move error.
@@ -59,7 +59,8 @@ int move_one(std::string_view name, std::string_view destination, bool& renamed,
   bool source_found = platform::path_facts(source, from) == platform::NO_ERROR;
   bool target_found = platform::path_facts(target, to) == platform::NO_ERROR;
   if (source_found && target_found && platform::same_file(from, to)) {
-    (void)winlib::msg_box("Source and Destination are identical !\n%s", winlib::shown_name(source).c_str());
+    (void)winlib::msg_box("Source and Destination are identical !\n%s",
+                          winlib::shown_name(source, SHOWN_PATH_CELLS).c_str());
     return COPY_SAME_FILE;
   }
   bool replacing = false;

@@ -10,6 +10,12 @@ namespace fileops {
 // `folder`, a "\" unless it already ends with one (or is empty or a bare drive "C:"), and `name`.
 [[nodiscard]] std::string join_path(std::string_view folder, std::string_view name);
 
+// Cells a path takes at most in a message box: a longer one is shortened (its tail kept), so that the
+// box stays on the screen and readable however deep the path.
+inline constexpr int SHOWN_PATH_CELLS = 60;
+// Each of the two paths of a message that names a source and a target.
+inline constexpr int SHOWN_PAIR_CELLS = 30;
+
 // Splits at the last "\": "C:\A\*.TXT" gives "C:\A" and "*.TXT" (a root keeps its "\": "C:\" and
 // "X"). Without a "\" the folder is `no_folder` and the whole text the name.
 void split_at_last_backslash(std::string_view path, std::string_view no_folder, std::string& folder,
