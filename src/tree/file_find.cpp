@@ -203,6 +203,22 @@ void FileFind::search(std::string_view start, std::string_view pattern, FileTest
     platform::WalkEnd end = platform::WalkEnd::completed;
     platform::WalkOptions options;
     options.order = platform::WalkOrder::by_name;  // the same hits in the same order on every host
+    // Folders are read ahead with the facts of the names that match: the test (a text search) only
+    // reads files, so nothing the walk has not reached yet changes under it.
+    options.workers = platform::walk_workers();
+    options.read_ahead = platform::WALK_READ_DESCRIBE;
+    bool fold = list.keep_case == 0;
+    std::string mask(pattern);
+    options.wants_facts = [fold, mask](std::string_view entry_name, platform::WalkKind kind) {
+      if (kind == platform::WalkKind::directory) {
+        return false;
+      }
+      std::string folded(entry_name);
+      if (fold) {
+        lower_ascii(folded);
+      }
+      return winlib::mask_match(mask.c_str(), folded.c_str()) != 0;
+    };
     (void)platform::walk_directory(start, walk, options, end);
   }
   filelist::arrange_as_read(list.head_ref, setup::setup_block.sort_mode);
