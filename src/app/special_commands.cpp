@@ -47,6 +47,11 @@ int file_test(const std::string& path) {
   return util::grep_hit(path);
 }
 
+// Files without the text are found by worker threads, side by side, and never reach the test.
+bool file_probe(const std::string& path) {
+  return util::grep_may_hit(path);
+}
+
 // File find from the typed folder and pattern, with every file searched for the text; the hits
 // make the global list.
 void text_search_recursive() {
@@ -59,7 +64,7 @@ void text_search_recursive() {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
     return;
   }
-  find_into_global_list(start, pattern, file_test);
+  find_into_global_list(start, pattern, file_test, file_probe);
 }
 
 void on_selected(int code) {

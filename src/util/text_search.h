@@ -37,6 +37,10 @@ int grep_file(std::string_view path, std::string_view text, bool show, bool case
 // hit, Esc (0x1B) a hit after which the whole search stops; after Search the show flag is cleared.
 int grep_hit(std::string_view path);
 
+// True when the file (an OS/2 path) holds the search text of the settings above, or cannot be read
+// (so that grep_hit reports it). Shows nothing and may run on any thread while the settings stay.
+bool grep_may_hit(const std::string& path);
+
 // Shows one match: `text` (the match's line and what follows) in the large list window titled with
 // the path, and the key line; returns the key pressed. A binary text is shown without line breaks.
 KeyCode show_match(std::string_view text, std::string_view title, bool binary);

@@ -59,6 +59,7 @@ class Walker {
     rules_.read_ahead = options.read_ahead;
     rules_.name_less = &options.name_less;
     rules_.wants_facts = &options.wants_facts;
+    rules_.probe = &options.probe;
     if (options.workers > 0) {
       read_ahead_ = std::make_unique<ReadAhead>(options.workers, rules_);
     }
@@ -185,7 +186,9 @@ WalkEnd Walker::run(const std::string& full, const std::string& host) {
   start_os2_ = full;
   host_.reserve(host.size() + 1024);
   host_ = host;
-  start_length_ = host_.size();
+  start_length_ = host_ == "/" ? 0 : host_.size();  // the host root's entries are "/NAME"
+  rules_.start_os2 = start_os2_;
+  rules_.start_host_length = start_length_;
   std::size_t name_start = host_.rfind('/') + 1;
   WalkEntry start = entry_at(name_start, 0, WalkKind::directory, AT_FDCWD, host.c_str());
   int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (full.size() <= 3 ? 0 : O_NOFOLLOW);

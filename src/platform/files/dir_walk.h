@@ -56,6 +56,7 @@ struct WalkStat {
 inline constexpr std::uint8_t WALK_READ_STAT = 1;      // walk_stat's facts
 inline constexpr std::uint8_t WALK_READ_HIDDEN = 2;    // walk_is_hidden's answer
 inline constexpr std::uint8_t WALK_READ_DESCRIBE = 4;  // walk_describe's facts (all but the name)
+inline constexpr std::uint8_t WALK_READ_PROBE = 8;     // the answer of WalkOptions::probe
 
 // The facts read ahead for one entry.
 struct WalkFacts {
@@ -68,6 +69,7 @@ struct WalkFacts {
   std::uint64_t size = 0;
   std::uint16_t write_date = 0;
   std::uint16_t write_time = 0;
+  bool probe = false;
 };
 
 // One entry as the walk reports it. The views are valid during the call only.
@@ -127,6 +129,10 @@ struct WalkOptions {
   // (all when it is empty; with workers it runs on their threads).
   std::uint8_t read_ahead = 0;
   std::function<bool(std::string_view name, WalkKind kind)> wants_facts;
+  // A check of an entry that reads nothing but the entry (a text search of a file), given its OS/2
+  // path; with WALK_READ_PROBE its answer is kept in WalkFacts::probe. With workers it runs on their
+  // threads, side by side.
+  std::function<bool(const std::string& os2_path)> probe;
   // Threads that read the next folders ahead of the visitor; 0 reads each folder when the walk
   // reaches it. A folder is read ahead before the visitor has seen the entries in front of it, so a
   // visitor that changes other folders than the one it is in (a command run on every file) keeps 0.

@@ -123,9 +123,9 @@ class FactRecorder : public Recorder {
     Result stated = walk_stat(entry, stat);
     Result described = walk_describe(entry, found);
     log.push_back("facts " + std::string(entry.relative) + " " + std::to_string(stated) + " " +
-                  std::to_string(stat.size) + " " + std::to_string(stat.mode) + " " + std::to_string(described) +
-                  " " + std::to_string(found.attr) + " " + std::to_string(found.size) + " " +
-                  (walk_is_hidden(entry) ? "hidden" : "shown"));
+                  std::to_string(stat.size) + " " + std::to_string(stat.mode) + " " +
+                  std::to_string(described) + " " + std::to_string(found.attr) + " " +
+                  std::to_string(found.size) + " " + (walk_is_hidden(entry) ? "hidden" : "shown"));
     return Recorder::visit(entry);
   }
   WalkStep enter(const WalkEntry& folder) override {

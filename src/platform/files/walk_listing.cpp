@@ -71,6 +71,22 @@ bool stopping(const ListingRules& rules) {
   return rules.stopping != nullptr && rules.stopping->load(std::memory_order_relaxed);
 }
 
+// The OS/2 path of the entry `name` of the folder `folder_host`.
+std::string os2_path_of(std::string_view folder_host, std::string_view name, const ListingRules& rules) {
+  std::string path(rules.start_os2);
+  if (path.empty() || path.back() != '\\') {
+    path += '\\';
+  }
+  if (folder_host.size() > rules.start_host_length) {
+    for (char c : folder_host.substr(rules.start_host_length + 1)) {
+      path += c == '/' ? '\\' : c;
+    }
+    path += '\\';
+  }
+  path.append(name);
+  return path;
+}
+
 }  // namespace
 
 Listing::~Listing() {
@@ -200,6 +216,9 @@ void Listing::read_facts(const std::string& host_path, const ListingRules& rules
       continue;
     }
     read_walk_facts(fd_, c_name(entry), host_path, rules.read_ahead, facts_[i]);
+    if ((rules.read_ahead & WALK_READ_PROBE) != 0 && rules.probe != nullptr && *rules.probe) {
+      facts_[i].probe = (*rules.probe)(os2_path_of(host_path, name(entry), rules));
+    }
   }
 }
 
