@@ -89,8 +89,8 @@ const bench::BenchFolder& tree() {
 int hit_test(const std::string& path) {
   return util::grep_hit(path);
 }
-bool hit_probe(const std::string& path) {
-  return util::grep_may_hit(path);
+bool hit_probe(const std::string& path, const std::atomic<bool>& stopping) {
+  return util::grep_may_hit(path, stopping);
 }
 
 // The recursive text search as the Special menu runs it (file find with the search as its test, the

@@ -48,8 +48,8 @@ int file_test(const std::string& path) {
 }
 
 // Files without the text are found by worker threads, side by side, and never reach the test.
-bool file_probe(const std::string& path) {
-  return util::grep_may_hit(path);
+bool file_probe(const std::string& path, const std::atomic<bool>& stopping) {
+  return util::grep_may_hit(path, stopping);
 }
 
 // File find from the typed folder and pattern, with every file searched for the text; the hits

@@ -2,6 +2,7 @@
 // whose entries name their directories by the nodes of a tree built on the way.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ inline constexpr int TEST_TAKE_AND_STOP = 0x1B;  // the file is a hit and the wh
 using FileTest = int (*)(const std::string& full_path);
 // A check that may run on worker threads ahead of the test, side by side: false when the test would
 // surely not take the file (the test is then not called for it).
-using FileProbe = bool (*)(const std::string& full_path);
+// It ends early (any answer) once `stopping` is set.
+using FileProbe = bool (*)(const std::string& full_path, const std::atomic<bool>& stopping);
 
 // One file find: the global list of hits and the tree of the directories searched. The tree's root holds
 // the start directory ("C:\DOC"); every hit's `dir` is the node of its directory.

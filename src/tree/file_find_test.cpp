@@ -102,9 +102,8 @@ TEST_F(FileFindTest, AProbeOnWorkerThreadsKeepsTheHitsAndTheirOrder) {
     tested.push_back(path);
     return first_word(path) == "yes" ? TEST_TAKE : 0;
   };
-  auto probe = [](const std::string& path) { return first_word(path) == "yes"; };
+  auto probe = [](const std::string& path, const std::atomic<bool>&) { return first_word(path) == "yes"; };
   std::vector<std::string> hits[2];
-  std::vector<std::string> tested_with_probe;
   for (int with_probe = 0; with_probe < 2; ++with_probe) {
     tested.clear();
     FileFind find;

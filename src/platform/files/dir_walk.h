@@ -16,6 +16,7 @@
 // on the calling thread, in exactly the order of a walk without workers.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -131,8 +132,8 @@ struct WalkOptions {
   std::function<bool(std::string_view name, WalkKind kind)> wants_facts;
   // A check of an entry that reads nothing but the entry (a text search of a file), given its OS/2
   // path; with WALK_READ_PROBE its answer is kept in WalkFacts::probe. With workers it runs on their
-  // threads, side by side.
-  std::function<bool(const std::string& os2_path)> probe;
+  // threads, side by side, and ends early (its answer unused) once `stopping` is set.
+  std::function<bool(const std::string& os2_path, const std::atomic<bool>& stopping)> probe;
   // Threads that read the next folders ahead of the visitor; 0 reads each folder when the walk
   // reaches it. A folder is read ahead before the visitor has seen the entries in front of it, so a
   // visitor that changes other folders than the one it is in (a command run on every file) keeps 0.

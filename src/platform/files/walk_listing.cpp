@@ -217,7 +217,9 @@ void Listing::read_facts(const std::string& host_path, const ListingRules& rules
     }
     read_walk_facts(fd_, c_name(entry), host_path, rules.read_ahead, facts_[i]);
     if ((rules.read_ahead & WALK_READ_PROBE) != 0 && rules.probe != nullptr && *rules.probe) {
-      facts_[i].probe = (*rules.probe)(os2_path_of(host_path, name(entry), rules));
+      static const std::atomic<bool> never{false};
+      facts_[i].probe = (*rules.probe)(os2_path_of(host_path, name(entry), rules),
+                                       rules.stopping != nullptr ? *rules.stopping : never);
     }
   }
 }

@@ -31,7 +31,7 @@ struct ListingRules {
   std::uint8_t read_ahead = 0;  // WALK_READ_* bits
   const std::function<bool(std::string_view, std::string_view)>* name_less = nullptr;
   const std::function<bool(std::string_view, WalkKind)>* wants_facts = nullptr;
-  const std::function<bool(const std::string&)>* probe = nullptr;
+  const std::function<bool(const std::string&, const std::atomic<bool>&)>* probe = nullptr;
   std::string_view start_os2;                   // for the OS/2 paths the probe gets
   std::size_t start_host_length = 0;            // the start folder's host path is this long
   const std::atomic<bool>* stopping = nullptr;  // set: reading ends early (the walk is over)
