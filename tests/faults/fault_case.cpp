@@ -128,6 +128,12 @@ void FaultTest::SetUp() {
   h.extra_drives("F=" + mount->mount_point());
 }
 
+void FaultTest::remount(Exchange exchange) {
+  mount.reset();
+  mount = std::make_unique<FaultMount>(h.root() + "/fb", h.root() + "/f", exchange);
+  ASSERT_TRUE(mount->mounted()) << mount->reason();
+}
+
 void FaultTest::TearDown() {
   mount.reset();  // before the harness removes its folders
 }
@@ -173,9 +179,14 @@ CaseRun FaultTest::run_case(const std::vector<KeyCode>& keys, const std::optiona
     }
     return std::nullopt;
   };
-  int stage = 0;
+  int stage = prelude.empty() ? 1 : 0;
   (void)h.drive([&]() -> std::optional<std::vector<KeyCode>> {
-    if (stage++ == 0) {
+    if (stage == 0) {
+      ++stage;
+      mount->count_only();
+      return prelude;
+    }
+    if (stage++ == 1) {
       if (fault) {
         mount->fail(*fault);
       } else {
@@ -184,7 +195,7 @@ CaseRun FaultTest::run_case(const std::vector<KeyCode>& keys, const std::optiona
       return keys;
     }
     run.screens.push_back(h.screen());
-    if (stage <= kMostAnswers) {
+    if (stage <= kMostAnswers + 1) {
       if (std::optional<std::vector<KeyCode>> more = answer(h.screen())) {
         return more;
       }

@@ -82,8 +82,14 @@ class FaultTest : public ::testing::Test {
                  const std::vector<Prompt>& prompts,
                  const std::function<void(const CaseRun&, const std::optional<Fault>&)>& check);
 
+  // Mounts the file system again, with or without the exchange of two names.
+  void remount(Exchange exchange);
+
   scenario::Harness h;
   std::unique_ptr<FaultMount> mount;
+  // Keys that every case runs before its rule is set (opening a file in the editor ...); their calls
+  // are neither counted nor failed.
+  std::vector<KeyCode> prelude;
 };
 
 }  // namespace faults
