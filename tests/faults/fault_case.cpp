@@ -179,18 +179,29 @@ CaseRun FaultTest::run_case(const std::vector<KeyCode>& keys, const std::optiona
     }
     return std::nullopt;
   };
+  auto set_rule = [&] {
+    if (fault) {
+      mount->fail(*fault);
+    } else {
+      mount->count_only();
+    }
+  };
+  // Every run starts as a new process would: the setup block holds the defaults.
+  setup::setup_block = {};
+  setup::setup_block.display_mode = setup::DISPLAY_TWO_LISTS;
+  // Stage 0: the prelude's keys (not counted); stage 1: the rule and the operation's keys.
   int stage = prelude.empty() ? 1 : 0;
+  if (fault_from_start) {
+    set_rule();  // the program's start is part of the operation
+  }
   (void)h.drive([&]() -> std::optional<std::vector<KeyCode>> {
     if (stage == 0) {
       ++stage;
-      mount->count_only();
       return prelude;
     }
     if (stage++ == 1) {
-      if (fault) {
-        mount->fail(*fault);
-      } else {
-        mount->count_only();
+      if (!fault_from_start) {
+        set_rule();
       }
       return keys;
     }
@@ -242,8 +253,15 @@ int FaultTest::each_fault(const std::function<void()>& prepare, const std::vecto
     check(run, fault);
     EXPECT_EQ(run.leaked, 0) << "descriptors left open on the drive";
   }
-  std::cout << "[ faults   ] " << injected << " faults injected into " << clean.count("any") << " calls and "
-            << clean.count("read") << " reads\n";
+  std::cout << "[ faults   ] " << injected << " faults injected into " << clean.count("any") << " calls (";
+  const char* separator = "";
+  for (const auto& [op, count] : clean.counts) {
+    if (count > 0 && op != "any" && op != "hits") {
+      std::cout << separator << op << " " << count;
+      separator = ", ";
+    }
+  }
+  std::cout << ") and " << clean.count("read") << " reads made short\n";
   ::testing::Test::RecordProperty("faults_injected", injected);
   return injected;
 }

@@ -90,6 +90,8 @@ class FaultTest : public ::testing::Test {
   // Keys that every case runs before its rule is set (opening a file in the editor ...); their calls
   // are neither counted nor failed.
   std::vector<KeyCode> prelude;
+  // The rule is set before the program starts, so its start-up is counted and failed too.
+  bool fault_from_start = false;
 };
 
 }  // namespace faults
