@@ -186,6 +186,11 @@ Result ReplacementFile::finish() {
       return result_of_errno(errno, temp_host_);
     }
   }
+  // The bytes reach the disk before the name changes: a write error that the disk reports late shows
+  // here, and a crash leaves the old file or the new one, never an empty one.
+  if (::fsync(file_.handle()) != 0) {
+    return result_of_errno(errno, temp_host_);
+  }
   return file_.close();
 }
 
