@@ -155,6 +155,58 @@ std::string tree_data(std::size_t index) {
   return data_of(index == 0 ? 150000 : 3000, static_cast<unsigned>(index + 7));
 }
 
+TEST_F(FileFaults, CopyAndMoveOfSelectedFiles) {
+  struct BatchCase {
+    const char* title;
+    const char* start;  // holds the two selected files
+    KeyCode key;
+    const char* destination;
+    bool move;
+  };
+  const std::vector<BatchCase> cases = {
+      {"copied onto the failing drive", "C:\\", KC_ALT_C, "F:\\OUT", false},
+      {"moved from the failing drive", "F:\\", KC_ALT_M, "C:\\OUT", true},
+  };
+  const std::vector<std::string> names = {"ONE.TXT", "TWO.TXT"};
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    h.start_in(c.start);
+    prelude = scenario::keys({scenario::text_keys("s*.TXT"), {KC_ENTER}});
+    int injected = each_fault(
+        [&] {
+          for (std::size_t i = 0; i < names.size(); ++i) {
+            put(c.start + names[i], tree_data(i));
+          }
+          fs::create_directories(host(c.destination));
+        },
+        {c.key}, {{"Destination :", typed(c.destination)}, {" With confirmation ? ", {'n'}}},
+        [&](const CaseRun& run, const std::optional<Fault>& fault) {
+          bool done = true;
+          for (std::size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            std::optional<std::string> from = bytes(c.start + names[i]);
+            std::optional<std::string> to = bytes(std::string(c.destination) + "\\" + names[i]);
+            EXPECT_TRUE(from || to) << "the only copy is lost";
+            EXPECT_TRUE(!from || from == tree_data(i)) << "the source is intact: " << bytes_text(from);
+            EXPECT_TRUE(!to || to == tree_data(i)) << "a copy is whole or none: " << bytes_text(to);
+            done = done && to == tree_data(i) && (!c.move || !from);
+          }
+          if (!done) {
+            EXPECT_TRUE(run.error_names(names)) << run.all_screens();
+          }
+          if (!fault || !run.hit() || fault->error == "SHORT") {
+            EXPECT_TRUE(done) << "nothing failed, or only a read came short\n" << run.all_screens();
+            EXPECT_FALSE(run.error_shown()) << run.all_screens();
+          }
+          EXPECT_EQ(leftovers_on(c.destination), std::vector<std::string>{});
+        });
+    EXPECT_GT(injected, 0);
+    if (HasFailure()) {
+      return;
+    }
+  }
+}
+
 TEST_F(FileFaults, CopyWithSubdirectories) {
   struct TreeCase {
     const char* title;
