@@ -345,47 +345,36 @@ int ff_link(const char* from, const char* to) {
   return ::linkat(state.root, rel(from), state.root, rel(to), 0) == 0 ? 0 : fail_errno();
 }
 
-int ff_chmod(const char* path, mode_t mode, struct fuse_file_info* fi) {
+// The attribute calls work by path: a handle the kernel passes along may be a folder's.
+int ff_chmod(const char* path, mode_t mode, struct fuse_file_info* /*fi*/) {
   if (int error = fault(op_chmod)) {
     return -error;
   }
-  int done =
-      fi != nullptr ? ::fchmod(static_cast<int>(fi->fh), mode) : ::fchmodat(state.root, rel(path), mode, 0);
-  return done == 0 ? 0 : fail_errno();
+  return ::fchmodat(state.root, rel(path), mode, 0) == 0 ? 0 : fail_errno();
 }
 
-int ff_chown(const char* path, uid_t user, gid_t group, struct fuse_file_info* fi) {
+int ff_chown(const char* path, uid_t user, gid_t group, struct fuse_file_info* /*fi*/) {
   if (int error = fault(op_chown)) {
     return -error;
   }
-  int done = fi != nullptr ? ::fchown(static_cast<int>(fi->fh), user, group)
-                           : ::fchownat(state.root, rel(path), user, group, AT_SYMLINK_NOFOLLOW);
-  return done == 0 ? 0 : fail_errno();
+  return ::fchownat(state.root, rel(path), user, group, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : fail_errno();
 }
 
-int ff_truncate(const char* path, off_t size, struct fuse_file_info* fi) {
+int ff_truncate(const char* path, off_t size, struct fuse_file_info* /*fi*/) {
   if (is_control(path)) {
     return 0;
   }
   if (int error = fault(op_truncate)) {
     return -error;
   }
-  int done = 0;
-  if (fi != nullptr) {
-    done = ::ftruncate(static_cast<int>(fi->fh), size);
-  } else {
-    done = ::truncate(full(path).c_str(), size);
-  }
-  return done == 0 ? 0 : fail_errno();
+  return ::truncate(full(path).c_str(), size) == 0 ? 0 : fail_errno();
 }
 
-int ff_utimens(const char* path, const struct timespec times[2], struct fuse_file_info* fi) {
+int ff_utimens(const char* path, const struct timespec times[2], struct fuse_file_info* /*fi*/) {
   if (int error = fault(op_utimens)) {
     return -error;
   }
-  int done = fi != nullptr ? ::futimens(static_cast<int>(fi->fh), times)
-                           : ::utimensat(state.root, rel(path), times, AT_SYMLINK_NOFOLLOW);
-  return done == 0 ? 0 : fail_errno();
+  return ::utimensat(state.root, rel(path), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : fail_errno();
 }
 
 int ff_open(const char* path, struct fuse_file_info* fi) {
@@ -398,7 +387,7 @@ int ff_open(const char* path, struct fuse_file_info* fi) {
   if (int error = fault(op_open)) {
     return -error;
   }
-  int fd = ::openat(state.root, rel(path), fi->flags & ~O_NOFOLLOW);
+  int fd = ::openat(state.root, rel(path), fi->flags);
   if (fd < 0) {
     return fail_errno();
   }
