@@ -1,6 +1,7 @@
 // The frame of the fault tests: one run per case, the loop over every call, the shared checks.
 #include "fault_case.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -250,6 +251,14 @@ int FaultTest::each_fault(const std::function<void()>& prepare, const std::vecto
     CaseRun run = run_case(keys, fault, prompts);
     SCOPED_TRACE(describe(fault));
     injected += run.hit() ? 1 : 0;
+    // FAULTS_DUMP=1 prints every screen that showed a message, to review what the user is told.
+    if (std::getenv("FAULTS_DUMP") != nullptr && run.error_shown()) {
+      for (const std::string& screen : run.screens) {
+        if (screen.find(kBoxPrompt) != std::string::npos) {
+          std::cout << describe(fault) << "\n" << CaseRun{{screen}, {}, 0}.all_screens();
+        }
+      }
+    }
     check(run, fault);
     EXPECT_EQ(run.leaked, 0) << "descriptors left open on the drive";
   }
