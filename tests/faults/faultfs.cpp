@@ -10,10 +10,11 @@
 // persist the Nth call and every later one fail), or "reset" (count only). Reading the control file
 // gives the counts since the last rule, one "OP N" line each, and "hits N".
 //
-// Caches are off (direct I/O, no attribute or entry cache, no readdirplus, one thread), so the same
-// work makes the same calls in the same order every time. With --ready-fd the program writes one
-// byte there once the kernel has started the file system; with --parent it ends when that process
-// ends.
+// Caches are off (direct I/O, no attribute or entry cache, no readdirplus, no asynchronous reads), so
+// that, run on one thread (-s), the same work makes the same calls in the same order every time. With
+// --ready-fd the program writes one byte there once the kernel has started the file system; with
+// --parent it ends when that process ends; --no-exchange refuses renameat2's exchange of two names,
+// as file systems without it do.
 #define FUSE_USE_VERSION 31
 
 #include <dirent.h>
