@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/files/drives.h"
-#include "platform/files/file_ops.h"
 #include "platform/files/os2_path.h"
 #include "platform/system/exit_list.h"
 #include "platform/system/host_error.h"
