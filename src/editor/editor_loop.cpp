@@ -159,6 +159,12 @@ void start(EditorState& state, EditFile* file, const std::string& name, KeyCode 
 int editor_run(EditFile* file, const std::string& name, KeyCode start_key, std::string_view search_text) {
   EditorState state;
   start(state, file, name, start_key, search_text);
+  if (file->pending != nullptr) {
+    // The first page is on screen; the rest of the file is read before the first key is taken.
+    draw_status(state, state.column + 1);
+    winlib::scr_show_all();
+    state.exit = !finish_loading(*file, state.full_path);
+  }
   while (!state.exit) {
     draw_status(state, state.column + 1);
     KeyCode key = state.start_key != 0 ? state.start_key : state.pending;
@@ -205,7 +211,7 @@ int edit_file(std::string_view name, KeyCode start_key, std::string_view search_
   OpenFileScope scope;
   std::string buffer(name);
   EditFile* file = nullptr;
-  int result = editor_load(buffer, file);
+  int result = editor_load(buffer, file, true);
   if (result != LOAD_CANCELLED && file != nullptr) {
     (void)editor_run(file, buffer, start_key, search_text);
   }

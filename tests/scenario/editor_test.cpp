@@ -191,6 +191,29 @@ TEST_F(Editor, CursorKeysTabsPagesAndTheHorizontalView) {
        {{KC_CTRL_HOME, KC_UP}, [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }}});
 }
 
+// A file larger than its first piece read: the first page, then the last line at once with Ctrl-End,
+// and a save without a change gives the same bytes.
+TEST_F(Editor, ALargeFileShowsItsStartThenItsEndAndSavesUnchanged) {
+  std::string text;
+  for (int i = 1; i <= 100000; ++i) {
+    text += "line " + std::to_string(i) + "\r\n";
+  }
+  text += std::string(1200, 'z');  // a long last line without a line end
+  h.file("C:\\BIG.TXT", text);
+  h.run({{open_first(),
+          [&] {
+            EXPECT_EQ(line(2), "line 1");
+            EXPECT_EQ(line(23), "line 22");
+            EXPECT_EQ(status(), "Line 1     Row 1    REPLACE");
+          }},
+         {{KC_CTRL_END},
+          [&] {
+            EXPECT_EQ(status(), "Line 100001 Row 1    REPLACE");
+            EXPECT_EQ(trim(h.row(2)), std::string(80, 'z'));  // the last line on the first row
+          }},
+         {{kF2, KC_ENTER}, [&] { EXPECT_TRUE(read_host_file(h.host("C:\\BIG.TXT")) == text); }}});
+}
+
 TEST_F(Editor, DeletingLinesAndRenamingBeforeASave) {
   h.file("C:\\D.TXT", "one\ntwo\n");
   h.run({{keys({open_first(), {KC_DOWN, KC_CTRL_BACKSPACE}}),
