@@ -406,6 +406,7 @@ void capture_view_begin() {
 
 void capture_view_write(const char* data, std::size_t size) {
   std::lock_guard lock(view_mutex);
+  std::lock_guard screen(screen_lock());  // the capture thread draws: not into a screen laid out anew
   if (view.active()) {
     view.write(data, size);
     return;
@@ -418,6 +419,7 @@ void capture_view_write(const char* data, std::size_t size) {
 
 void capture_view_flush() {
   std::lock_guard lock(view_mutex);
+  std::lock_guard screen(screen_lock());
   view.show();
 }
 
