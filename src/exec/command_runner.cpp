@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 #include "exec/command_state.h"
 #include "exec/shell_scan.h"
@@ -56,6 +58,29 @@ class SavedScreen {
 
  private:
   winlib::Cell* cells_;
+};
+
+// The window a run writes its output into keeps that output when the screen changes its size: its own
+// redraw (a list's page, the editor's text) waits until the run has ended.
+class OutputWindow {
+ public:
+  OutputWindow() : win_(winlib::current_window) {
+    if (win_ != nullptr) {
+      redraw_ = std::move(win_->redraw);
+      win_->redraw = nullptr;
+    }
+  }
+  ~OutputWindow() {
+    if (win_ != nullptr && win_->is_open != 0) {
+      win_->redraw = std::move(redraw_);
+    }
+  }
+  OutputWindow(const OutputWindow&) = delete;
+  OutputWindow& operator=(const OutputWindow&) = delete;
+
+ private:
+  winlib::Window* win_;
+  std::function<void()> redraw_;
 };
 
 // Runs the line through the processor; when the processor named by COMSPEC cannot be started,
@@ -124,6 +149,7 @@ int expand_template(std::string_view file, std::string& command, std::size_t siz
 int run_command(std::string_view line, SaveScreen save, Wait wait) {
   CommandRunning running;
   SavedScreen saved(save);
+  OutputWindow output;
   if (wait == Wait::yes) {
     winlib::win_clear();
     winlib::win_gotoxy(1, 1);

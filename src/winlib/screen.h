@@ -78,8 +78,8 @@ int scr_batch_end(int level);
 [[nodiscard]] int scr_batch_level();
 
 // A copy of the whole screen (null when it cannot be allocated); scr_restore_all puts it back and frees it.
-// A change of the screen's size meanwhile makes the copy again at the new size, as the screen is
-// when the windows opened after the copy are taken away.
+// After a change of the screen's size meanwhile the windows open then are laid out and drawn again
+// instead (the copy has the old size).
 [[nodiscard]] Cell* scr_save_all();
 void scr_restore_all(Cell* saved);
 

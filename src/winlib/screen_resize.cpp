@@ -24,10 +24,10 @@ int rows_asked = 0;
 int resize_count = 0;
 std::vector<ResizeListener> listeners;
 
-// A copy of the whole screen and the window that was on top when it was made (null: none).
+// A copy of the whole screen and the count of size changes when it was made.
 struct KeptScreen {
   Cell* cells;
-  Window* marker;
+  int resize_count;
 };
 std::vector<KeptScreen> kept_screens;
 
@@ -125,14 +125,6 @@ void clamp_text_cursor(Window* win) {
   win->cur_row = std::clamp(win->cur_row, inset, std::max(inset, win->height - 1 - inset));
 }
 
-void snapshot_kept(const Window* marker) {
-  for (KeptScreen& kept : kept_screens) {
-    if (kept.marker == marker) {
-      std::copy(lvb, lvb + screen_rows * screen_cols, kept.cells);
-    }
-  }
-}
-
 void put_back(Lifted& layer) {
   Window* win = layer.win;
   WindowRect wanted = win->place ? win->place() : WindowRect{layer.x + 1, layer.y + 1, layer.width, layer.height};
@@ -173,16 +165,6 @@ void put_back(Lifted& layer) {
     painting.second();
   }
   current_window = caller;
-  snapshot_kept(win);
-}
-
-bool on_stack(const Window* win) {
-  for (const Window* open = win_top(); open != nullptr; open = open->below) {
-    if (open == win) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Where the hardware cursor was: the window on top that held it, and its place in that window.
@@ -276,14 +258,8 @@ void scr_resize(int columns, int rows) {
   }
   lvb = platform::video_buffer();
   std::fill(lvb, lvb + screen_rows * screen_cols, Cell{});
-  snapshot_kept(nullptr);
   for (Lifted& layer : lifted) {
     put_back(layer);
-  }
-  for (KeptScreen& kept : kept_screens) {
-    if (kept.marker != nullptr && !on_stack(kept.marker)) {
-      std::copy(lvb, lvb + screen_rows * screen_cols, kept.cells);
-    }
   }
   current_window = caller;
   last_window = caller;
@@ -310,12 +286,16 @@ int scr_resize_count() {
   return resize_count;
 }
 
+void scr_relayout() {
+  scr_resize(screen_cols, screen_rows);
+}
+
 Cell* scr_save_all() {
-  // Room for the largest screen, so that a change of size can make the copy again in place.
-  auto* saved = static_cast<Cell*>(mem_alloc(platform::kVideoCells * sizeof(Cell), "W_SCREEN", __LINE__));
+  std::size_t cells = static_cast<std::size_t>(screen_rows) * static_cast<std::size_t>(screen_cols);
+  auto* saved = static_cast<Cell*>(mem_alloc(cells * sizeof(Cell), "W_SCREEN", __LINE__));
   if (saved != nullptr && lvb != nullptr) {
-    std::copy(lvb, lvb + screen_rows * screen_cols, saved);
-    kept_screens.push_back({saved, win_top()});
+    std::copy(lvb, lvb + cells, saved);
+    kept_screens.push_back({saved, resize_count});
   }
   return saved;
 }
@@ -324,7 +304,18 @@ void scr_restore_all(Cell* saved) {
   if (saved == nullptr) {
     return;
   }
-  std::erase_if(kept_screens, [saved](const KeptScreen& kept) { return kept.cells == saved; });
+  auto kept = std::find_if(kept_screens.begin(), kept_screens.end(),
+                           [saved](const KeptScreen& screen) { return screen.cells == saved; });
+  bool same_size = kept == kept_screens.end() || kept->resize_count == resize_count;
+  if (kept != kept_screens.end()) {
+    kept_screens.erase(kept);
+  }
+  if (!same_size) {
+    // The copy has the old size: the windows open now are laid out and drawn again instead.
+    mem_free(saved);
+    scr_relayout();
+    return;
+  }
   std::copy(saved, saved + screen_rows * screen_cols, lvb);
   mem_free(saved);
   if (scr_batch_level() == kBatchNone) {

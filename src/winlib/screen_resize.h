@@ -28,6 +28,10 @@ void scr_follow_terminal();
 // moved along), its paintings made again; the screen then shows in one full redraw.
 void scr_resize(int columns, int rows);
 
+// Lays every open window out again at the same size and shows the screen (a screen copy that was made
+// before a change of size is restored this way).
+void scr_relayout();
+
 // Called on the main thread after each change of the screen's size, before the screen is shown.
 using ResizeListener = void (*)();
 void scr_add_resize_listener(ResizeListener listener);
