@@ -62,7 +62,7 @@ std::string trimmed(const std::string& text) {
 
 // A prompt box of the list commands; true when it ended with Enter.
 bool ask(RunState& run, const char* prompt, int width, int max_length, std::string& text) {
-  return winlib::edit_prompt(text, prompt, run.list->win_x + 5, winlib::screen_rows / 2, width, max_length) ==
+  return winlib::edit_prompt(text, prompt, list_prompt_place(*run.list, width), max_length) ==
          platform::KC_ENTER;
 }
 
@@ -213,8 +213,8 @@ void function_bar(RunState& run) {
   std::uint8_t colour = winlib::colour_slots[winlib::COL_PULLDOWN];
   auto place = [] { return winlib::WindowRect{2, winlib::screen_rows - 1, winlib::screen_cols - 2, 2}; };
   winlib::WindowRect rect = place();
-  (void)winlib::win_open(run.function_bar.handle(), rect.col, rect.row, rect.width, rect.height, colour, colour,
-                         0x10, "");
+  (void)winlib::win_open(run.function_bar.handle(), rect.col, rect.row, rect.width, rect.height, colour,
+                         colour, 0x10, "");
   if (winlib::Window* bar = run.function_bar.get()) {
     bar->place = place;
     bar->redraw = [bar] { draw_function_bar(bar); };

@@ -114,6 +114,10 @@ void open_list_window(RunState& run, WindowSlot& slot, filelist::FileList& list,
 
 }  // namespace
 
+winlib::PromptPlace list_prompt_place(const filelist::FileList& list, int width) {
+  return [&list, width] { return winlib::WindowRect{list.win_x + 5, winlib::screen_rows / 2, width, 3}; };
+}
+
 void open_layout(RunState& run) {
   filelist::FileList& first = *run.first;
   bool global = (first.flags & filelist::GLOBAL_LIST) != 0;
@@ -124,7 +128,8 @@ void open_layout(RunState& run) {
   std::uint8_t pulldown = winlib::colour_slots[winlib::COL_PULLDOWN];
   if (run.path_row.get() == nullptr) {
     follow_screen(run, open_place(run.path_row, layout.path_row, main, frame, ""), RunWindow::path_row);
-    follow_screen(run, open_place(run.key_help, layout.key_help, pulldown, pulldown, ""), RunWindow::key_help);
+    follow_screen(run, open_place(run.key_help, layout.key_help, pulldown, pulldown, ""),
+                  RunWindow::key_help);
     filelist::draw_key_help(run.key_help.get());
   }
   if (layout.figures.width > 0) {

@@ -26,7 +26,7 @@ std::atomic<bool> status_stop{false};
 namespace {
 
 constexpr int kStatusWidth = 37;  // the status field fills the top row's last 37 cells
-constexpr int kLineLimit = 300;  // characters read from CONFIG.SYS at a time
+constexpr int kLineLimit = 300;   // characters read from CONFIG.SYS at a time
 
 std::string swap_file_path;  // written before the thread starts, read by it only
 std::thread status_worker;

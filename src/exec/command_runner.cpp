@@ -94,14 +94,8 @@ void run_line(std::string_view line, platform::ChildOutput output) {
 }
 
 int ask_parameter(std::string& parameter) {
-  int col = PROMPT_OFFSET + 1;
-  int row = PROMPT_OFFSET + 1;
-  if (winlib::current_window != nullptr) {
-    col += winlib::current_window->x;
-    row += winlib::current_window->y;
-  }
-  return static_cast<int>(
-      winlib::edit_prompt(parameter, PARAMETER_PROMPT, col, row, PROMPT_WIDTH, PROMPT_LENGTH));
+  winlib::PromptPlace place = winlib::place_below_corner(winlib::current_window, PROMPT_OFFSET, PROMPT_WIDTH);
+  return static_cast<int>(winlib::edit_prompt(parameter, PARAMETER_PROMPT, place, PROMPT_LENGTH));
 }
 
 void place_cursor_in_window() {

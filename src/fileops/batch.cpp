@@ -88,9 +88,7 @@ class BatchWindows {
 
  private:
   // The output window over the lists, the status window over the bottom rows; both across the screen.
-  static winlib::WindowRect output_place() {
-    return {1, 3, winlib::screen_cols, winlib::screen_rows - 5};
-  }
+  static winlib::WindowRect output_place() { return {1, 3, winlib::screen_cols, winlib::screen_rows - 5}; }
   static winlib::WindowRect status_place() {
     return {1, winlib::screen_rows - 2, winlib::screen_cols - 1, 3};
   }

@@ -115,7 +115,9 @@ void TreeBrowser::open_help() {
                          winlib::WIN_CLEAR, "");
   if (help_ != nullptr) {
     // The bottom rows across the screen, whatever its size.
-    help_->place = [rows] { return winlib::WindowRect{1, winlib::screen_rows - rows + 1, winlib::screen_cols, rows}; };
+    help_->place = [rows] {
+      return winlib::WindowRect{1, winlib::screen_rows - rows + 1, winlib::screen_cols, rows};
+    };
     help_->redraw = [this] { draw_help(); };
     draw_help();
   }

@@ -54,6 +54,13 @@ KeyCode edit_in_window(const PromptPlace& place, std::uint8_t flags, std::string
 
 }  // namespace
 
+PromptPlace place_below_corner(const Window* win, int offset, int width) {
+  return [win, offset, width] {
+    return WindowRect{offset + 1 + (win != nullptr ? win->x : 0), offset + 1 + (win != nullptr ? win->y : 0),
+                      width, 3};
+  };
+}
+
 KeyCode edit_line(EditBuffer buf, const char* prompt, const PromptPlace& place, int size, bool more_keys) {
   std::string_view text = prompt != nullptr ? prompt : "";
   int length = char_count(text);
@@ -94,7 +101,12 @@ KeyCode edit_prompt(EditBuffer buf, const char* prompt, const PromptPlace& place
 }
 
 KeyCode edit_prompt(EditBuffer buf, const char* prompt, int col, int row, int width, int size) {
-  return edit_prompt(buf, prompt, [=] { return WindowRect{col, row, width, 3}; }, size);
+  return edit_prompt(
+      buf, prompt,
+      [=] {
+        return WindowRect{col, row, width, 3};
+      },
+      size);
 }
 
 KeyCode edit_box(EditBuffer buf, int col, int row, int width, int size, int field_col, int field_row,

@@ -38,7 +38,7 @@ constexpr int kTestLast = 70;  // a field of 71 cells
 
 KeyHook hook_alt_f7 = nullptr;
 KeyHook hook_alt_f8 = nullptr;
-bool replay_suspended = false;  // key_peek reads the real keyboard even while a replay runs
+bool replay_suspended = false;         // key_peek reads the real keyboard even while a replay runs
 KeyCode held_key = platform::KC_NONE;  // read while the screen first followed a change of size
 
 void real_sleep(int milliseconds) {

@@ -64,6 +64,10 @@ KeyCode edit_field(int col, int row, EditBuffer buf, int width, int size, int mo
 // Where a prompt's window goes: asked when it opens and again whenever the screen changes its size.
 using PromptPlace = std::function<WindowRect()>;
 
+// A place `offset` columns right of and rows below the corner of `win` (of the screen when null), as
+// the window is then; `width` wide.
+[[nodiscard]] PromptPlace place_below_corner(const Window* win, int offset, int width);
+
 // A one-row prompt line without frame at absolute 1-based (`col`, `row`), `width` wide. With
 // `more_keys` Up, Down, PgUp, PgDn, Tab and Shift-Tab end it too. 0 when the window cannot open.
 // When the screen changes its size, a line on the bottom row stays on it and one that reaches the

@@ -44,8 +44,8 @@ extern std::atomic<int> batch_level;  // kBatchNone, kBatchLibrary or kBatchAppl
 extern char32_t fill_char;            // fills interiors of windows opened with the fill option
 extern int ascii_frames;              // 1 when the ASCII frame set was chosen
 extern std::array<std::uint8_t, kColourSlotCount> colour_slots;
-extern Cell* shadow_lvb;  // the real buffer while drawing is redirected
-extern Cell* dark_save;   // the screen while it is darkened (room for the largest screen)
+extern Cell* shadow_lvb;    // the real buffer while drawing is redirected
+extern Cell* dark_save;     // the screen while it is darkened (room for the largest screen)
 extern int dark_save_cols;  // the size of the screen dark_save holds (0 before the first darkening)
 extern int dark_save_rows;
 

@@ -127,7 +127,8 @@ void clamp_text_cursor(Window* win) {
 
 void put_back(Lifted& layer) {
   Window* win = layer.win;
-  WindowRect wanted = win->place ? win->place() : WindowRect{layer.x + 1, layer.y + 1, layer.width, layer.height};
+  WindowRect wanted =
+      win->place ? win->place() : WindowRect{layer.x + 1, layer.y + 1, layer.width, layer.height};
   WindowRect rect = inside_screen(wanted);
   if (!resize_saved(win, rect.width, rect.height)) {
     rect.width = std::min(rect.width, win->width);
@@ -137,7 +138,6 @@ void put_back(Lifted& layer) {
   win->y = rect.row - 1;
   win->width = rect.width;
   win->height = rect.height;
-  clamp_text_cursor(win);
   transfer_background(win, Transfer::save);
   if (rect.width == layer.width && rect.height == layer.height) {
     paste_whole(layer);
@@ -152,6 +152,7 @@ void put_back(Lifted& layer) {
       win_frame(win);
     }
   }
+  clamp_text_cursor(win);
   if ((win->flags & WIN_SHADOW) != 0) {
     win_shadow(win);
   }

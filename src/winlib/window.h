@@ -75,7 +75,7 @@ struct Window {
   std::function<WindowRect()> place{};
   std::function<void()> redraw{};
   std::vector<Painting> paintings{};  // made after this window, in this order
-  Window* below = nullptr;          // the open windows in the order of opening (shown on the screen)
+  Window* below = nullptr;            // the open windows in the order of opening (shown on the screen)
   Window* above = nullptr;
 };
 

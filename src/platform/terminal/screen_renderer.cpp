@@ -21,6 +21,30 @@ constexpr std::array<int, 2> kCursorStyles = {3, 1};
 
 }  // namespace
 
+std::vector<std::string> wrap_words(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto limit = static_cast<std::size_t>(std::max(width, 1));
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (line.empty()) {
+      line = word.substr(0, limit);
+    } else if (line.size() + 1 + word.size() <= limit) {
+      line += " " + word;
+    } else {
+      lines.push_back(line);
+      line = word.substr(0, limit);
+    }
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::string terminal_size_message(int least_columns, int least_rows, int columns, int rows) {
   return "mv2 needs a terminal of at least " + std::to_string(least_columns) + " x " +
          std::to_string(least_rows) + " (this one is " + std::to_string(columns) + " x " +
@@ -118,8 +142,13 @@ void ScreenRenderer::repaint(std::string& out) {
   at_row_ = 0;
   at_column_ = 0;
   if (too_small()) {
-    std::string text = size_message();
-    out += text.substr(0, static_cast<std::size_t>(std::max(terminal_columns_, 1)));
+    std::vector<std::string> lines = wrap_words(size_message(), std::max(terminal_columns_, 1));
+    for (std::size_t row = 0; row < lines.size() && static_cast<int>(row) < terminal_rows_; ++row) {
+      if (row > 0) {
+        out += caps_.move(static_cast<int>(row), 0);
+      }
+      out += lines[row];
+    }
     at_row_ = -1;
     return;
   }
@@ -248,8 +277,8 @@ void ScreenRenderer::set_cursor_shape(CursorShape shape, std::string& out) {
 }
 
 void ScreenRenderer::place_cursor(std::string& out) {
-  bool on_screen =
-      cursor_row_ >= 0 && cursor_row_ < screen_rows_ && cursor_column_ >= 0 && cursor_column_ < screen_columns_;
+  bool on_screen = cursor_row_ >= 0 && cursor_row_ < screen_rows_ && cursor_column_ >= 0 &&
+                   cursor_column_ < screen_columns_;
   int shape = on_screen ? static_cast<int>(shape_) : static_cast<int>(CursorShape::hidden);
   if (shape != shape_shown_) {
     if (shape == static_cast<int>(CursorShape::hidden)) {

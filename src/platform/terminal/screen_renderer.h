@@ -13,6 +13,8 @@ namespace platform {
 
 // The line a terminal smaller than the least the program follows shows instead of the screen.
 [[nodiscard]] std::string terminal_size_message(int least_columns, int least_rows, int columns, int rows);
+// A text in lines of at most `width` characters, broken at blanks (a longer word is cut).
+[[nodiscard]] std::vector<std::string> wrap_words(const std::string& text, int width);
 
 class ScreenRenderer {
  public:

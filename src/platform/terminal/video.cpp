@@ -47,7 +47,8 @@ VideoState& state() {
 
 // The headless terminal cannot show the screen: like a real one it shows nothing new meanwhile.
 bool headless_too_small(const VideoState& video) {
-  return video.headless_terminal.columns < video.mode_columns || video.headless_terminal.rows < video.mode_rows;
+  return video.headless_terminal.columns < video.mode_columns ||
+         video.headless_terminal.rows < video.mode_rows;
 }
 
 int duplicate_terminal(int fd) {
@@ -132,9 +133,12 @@ void video_repaint() {
     if (headless_too_small(video)) {
       std::string text = terminal_size_message(video.least.columns, video.least.rows,
                                                video.headless_terminal.columns, video.headless_terminal.rows);
-      auto length = std::min(text.size(), static_cast<std::size_t>(video.mode_columns));
-      for (std::size_t i = 0; i < length; ++i) {
-        video.headless_display[i] = Cell{static_cast<char32_t>(text[i]), 0x07};
+      std::vector<std::string> lines = wrap_words(text, video.headless_terminal.columns);
+      for (std::size_t row = 0; row < lines.size(); ++row) {
+        for (std::size_t i = 0; i < lines[row].size(); ++i) {
+          video.headless_display[row * static_cast<std::size_t>(video.mode_columns) + i] =
+              Cell{static_cast<char32_t>(lines[row][i]), 0x07};
+        }
       }
     } else {
       int end = video.mode_rows * video.mode_columns;
