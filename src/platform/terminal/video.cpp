@@ -51,6 +51,13 @@ bool headless_too_small(const VideoState& video) {
          video.headless_terminal.rows < video.mode_rows;
 }
 
+// The terminal backend takes over with the screen's size as it is.
+void use_terminal() {
+  VideoState& video = state();
+  terminal_set_screen_size(video.mode_rows, video.mode_columns);
+  video.backend = VideoBackend::terminal;
+}
+
 int duplicate_terminal(int fd) {
   return ::isatty(fd) ? ::fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
 }
@@ -79,14 +86,14 @@ Result video_open_terminal() {
     ::close(output_fd);
     return result;
   }
-  state().backend = VideoBackend::terminal;
+  use_terminal();
   return NO_ERROR;
 }
 
 Result video_open_terminal_on(int input_fd, int output_fd) {
   Result result = terminal_start(input_fd, output_fd, false);
   if (result == NO_ERROR) {
-    state().backend = VideoBackend::terminal;
+    use_terminal();
   }
   return result;
 }
