@@ -18,12 +18,14 @@ void file_find_prompt();
 
 // Splits a typed "folder\pattern" at its last "\": the start folder (the part up to and with the
 // "\", the current drive's root without one) made full, and the pattern (trailing blanks removed;
-// "*.*" when empty; lower case on a drive that folds case). False when the folder cannot be made full.
+// "*.*" when empty; lower case on a drive that folds case). The folder is matched to the disk level by
+// level; false, after a message naming it, when it is not there.
 [[nodiscard]] bool split_search_input(const std::string& input, std::string& start, std::string& pattern);
 
 // File find from `start` (a full or relative directory) for `pattern` with a per-file test (may be
 // null), and a run on the global list of hits (" No Files found ! " when there are none); the
 // current drive and directory are kept.
-void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test);
+void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test,
+                           tree::FileProbe probe = nullptr);
 
 }  // namespace app
