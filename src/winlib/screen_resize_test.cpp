@@ -138,6 +138,19 @@ TEST_F(ResizeTest, AScreenCopyFromBeforeTheChangeIsNotCopiedBack) {
   win_close(background);
 }
 
+TEST_F(ResizeTest, ADarkScreenWakesAndKeepsItsCopyAtTheSizeItWasDarkened) {
+  Window* background = nullptr;
+  win_background(&background);
+  scr_dark_begin();
+  ASSERT_TRUE(screen_dark);
+  terminal(120, 40);
+  EXPECT_FALSE(screen_dark) << "a new size is activity: the screen is laid out and shown";
+  EXPECT_EQ(rect(119, 39, 1, 1)[0], "█");
+  EXPECT_EQ(dark_save_cols, 80) << "the copy the editor can paste keeps its own size";
+  EXPECT_EQ(dark_save_rows, 25);
+  win_close(background);
+}
+
 TEST_F(ResizeTest, TheSameSizeAgainOnlyDrawsTheScreenOnce) {
   Window* background = nullptr;
   win_background(&background);

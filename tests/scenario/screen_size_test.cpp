@@ -268,6 +268,31 @@ TEST_F(ScreenSize, ResizeKeepsTheSelectionThePromptAndTheEditor) {
          {{KC_ENTER}, [&] { EXPECT_EQ(read_host_file(h.host("C:\\A.TXT")), "xyztext"); }}});
 }
 
+TEST_F(ScreenSize, AMenuAndABoxOpenDuringAResizeKeepTheirPlacesOnTheNewScreen) {
+  h.set_terminal_size(200, 60);
+  auto expect_centred_box = [&](int c) {
+    int first = find_cell(h, 15, "┌");
+    int last = find_cell(h, 15, "┐");
+    ASSERT_GT(first, 0) << h.screen();
+    EXPECT_EQ(first, (c - (last - first + 1)) / 2) << h.row(15);
+    EXPECT_NE(h.row(16).find("Exit MORVANE ?"), std::string::npos) << h.screen();
+  };
+  h.run({{{KC_ALT_F}, [&] { Harness::resize(80, 25); }},
+         {{},
+          [&] {  // the pulldown under its title, the lists laid out below it
+            EXPECT_EQ(h.text(2, 2, 21), "┌───────────────────┐") << h.screen();
+            EXPECT_EQ(h.text(2, 15, 21), "│ Quit Program      │");
+            expect_frame(h, 41, 80, 22, "┌┐└┘");
+          }},
+         {{KC_ESC, KC_ESC, KC_ESC},
+          [&] {
+            expect_centred_box(80);
+            Harness::resize(200, 60);
+          }},
+         {{}, [&] { expect_centred_box(200); }},
+         {{'n'}, [&] { expect_frame(h, 1, 100, 57, "╔╗╚╝"); }}});
+}
+
 TEST_F(ScreenSize, ATerminalBelowTheLeastWaitsAndTheScreenComesBackIntact) {
   h.set_terminal_size(200, 60);
   h.file("C:\\A.TXT");

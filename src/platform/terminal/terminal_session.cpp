@@ -449,7 +449,11 @@ void terminal_resume() {
   if (was_suspended) {
     send(session.renderer->enter_sequence());
   }
-  repaint_locked();
+  // A new size meanwhile: the program lays its screen out anew and repaints it once (unless the
+  // terminal is too small for it to follow).
+  if (!size_changed || session.renderer->below_minimum()) {
+    repaint_locked();
+  }
 }
 
 void terminal_clear_console() {
