@@ -114,11 +114,8 @@ bool split_search_input(const std::string& input, std::string& start, std::strin
 }
 
 void file_find_prompt() {
-  winlib::Window* window = winlib::current_window;
-  int col = SEARCH_OFFSET + 1 + (window != nullptr ? window->x : 0);
-  int row = SEARCH_OFFSET + 1 + (window != nullptr ? window->y : 0);
-  if (winlib::edit_prompt(search_text, SEARCH_PROMPT, col, row, SEARCH_WIDTH, SEARCH_LENGTH) !=
-      platform::KC_ENTER) {
+  winlib::PromptPlace place = winlib::place_below_corner(winlib::current_window, SEARCH_OFFSET, SEARCH_WIDTH);
+  if (winlib::edit_prompt(search_text, SEARCH_PROMPT, place, SEARCH_LENGTH) != platform::KC_ENTER) {
     return;
   }
   std::string start;

@@ -8,6 +8,7 @@
 #include "app/tree_panel.h"
 #include "filelist/file_list.h"
 #include "platform/keys/key_codes.h"
+#include "winlib/line_editor.h"
 
 namespace winlib {
 struct Window;
@@ -70,6 +71,9 @@ struct RunState {
 [[nodiscard]] inline filelist::ListEntry* head(const filelist::FileList& list) {
   return *list.head_ref;
 }
+
+// The place of a list command's prompt box: 5 columns into the list window, in the screen's middle row.
+[[nodiscard]] winlib::PromptPlace list_prompt_place(const filelist::FileList& list, int width);
 
 // The run's parts, one file each.
 void open_layout(RunState& run);

@@ -16,6 +16,7 @@ namespace editor {
 namespace {
 
 constexpr int kPathField = 40;
+constexpr int kStatusCells = 35;
 constexpr const char* kStatusFormat = "Line %-5ld Row %-3d  %s";
 
 // Makes `win` current for a moment and puts the previous one back when done.
@@ -103,8 +104,8 @@ void draw_status(EditorState& state, int status_column) {
   char status[80];
   std::snprintf(status, sizeof status, kStatusFormat, static_cast<long>(state.line_counter), status_column,
                 winlib::insert_get() != 0 ? "INSERT" : "REPLACE");
-  int width = winlib::screen_cols;
-  winlib::win_field(status, width - 35, 1, width - 46, winlib::FIELD_PAD);
+  // The right 35 cells of the row but its last (on an 80-column screen: from column 45).
+  winlib::win_field(status, win->width - 35, 1, kStatusCells - 1, winlib::FIELD_PAD);
 }
 
 void view_update(winlib::LineEditView* base) {

@@ -87,9 +87,35 @@ LineFigures measure_lines(std::string_view text) {
   return figures;
 }
 
+// A box of this size on the screen of the moment: centred across, on row 15 when it fits below it.
+WindowRect box_place(int width, int height) {
+  int col = std::max((screen_cols - width) / 2, 1);
+  int row = screen_rows > height + kLowerRow ? kLowerRow : std::max((screen_rows - height) / 2, 1);
+  return WindowRect{col, row, width, height};
+}
+
 bool open_box(Window** win, const BoxGeometry& box, int slot, std::uint8_t flags) {
   std::uint8_t attr = colour_slots[static_cast<std::size_t>(slot)];
-  return win_open(win, box.col, box.row, box.width, box.height, attr, attr, flags, "") == 0;
+  if (win_open(win, box.col, box.row, box.width, box.height, attr, attr, flags, "") != 0) {
+    return false;
+  }
+  (*win)->place = [width = box.width, height = box.height] { return box_place(width, height); };
+  return true;
+}
+
+// The bottom prompt: at the screen's bottom-right corner, or under the right end of `under`.
+WindowRect bottom_place(const Window* under, int width) {
+  int col = screen_cols - width + 1;
+  int row = screen_rows;
+  if (under != nullptr) {
+    col = under->x + under->width - width + 1;
+    row = under->y + under->height;
+    if (col < 1 || row < 1 || col + width - 1 > screen_cols || row > screen_rows) {
+      col = screen_cols - width + 1;
+      row = screen_rows;
+    }
+  }
+  return WindowRect{std::max(col, 1), row, width, 1};
 }
 
 void draw_buttons(Window* win, const BoxGeometry& box, bool yes) {
@@ -157,9 +183,8 @@ BoxGeometry box_geometry(std::string_view text, int extra_rows) {
   // A last line without "\n" of exactly 29 characters would otherwise wrap onto the prompt row.
   width = std::max(width, figures.longest_shown + 2);
   int height = figures.lines + extra_rows;
-  int col = std::max((screen_cols - width) / 2, 1);
-  int row = screen_rows > height + kLowerRow ? kLowerRow : std::max((screen_rows - height) / 2, 1);
-  return BoxGeometry{col, row, width, height};
+  WindowRect place = box_place(width, height);
+  return BoxGeometry{place.col, place.row, width, height};
 }
 
 KeyCode msg_box(const char* format, ...) {
@@ -244,21 +269,13 @@ KeyCode msg_bottom(int where, const char* format, ...) {
     return platform::KC_NONE;
   }
   int width = std::max(measure_lines(text.view()).longest_shown, 1);
-  int col = screen_cols - width + 1;
-  int row = screen_rows;
-  const Window* under = current_window;
-  if (where != BOTTOM_OF_SCREEN && under != nullptr) {
-    col = under->x + under->width - width + 1;
-    row = under->y + under->height;
-    if (col < 1 || row < 1 || col + width - 1 > screen_cols || row > screen_rows) {
-      col = screen_cols - width + 1;
-      row = screen_rows;
-    }
-  }
+  const Window* under = where != BOTTOM_OF_SCREEN ? current_window : nullptr;
+  WindowRect place = bottom_place(under, width);
   Window* win = nullptr;
   std::uint8_t attr = colour_slots[kBottomSlot];
-  bool open = win_open(&win, std::max(col, 1), row, width, 1, attr, attr, WIN_CLEAR, "") == 0;
+  bool open = win_open(&win, place.col, place.row, width, 1, attr, attr, WIN_CLEAR, "") == 0;
   if (open) {
+    win->place = [under, width] { return bottom_place(under, width); };
     win_print(1, 1, text.view(), width, PRINT_PLAIN);
   }
   KeyCode key = getkey();
