@@ -13,7 +13,8 @@
 namespace filelist {
 namespace {
 
-constexpr int kDigits = 9;  // cells of a figure
+constexpr int kDigits = 9;          // cells of a figure
+constexpr int kLabelCells = 7 + 11;  // "LABEL :" and the volume label
 
 struct Label {
   int row;
@@ -100,7 +101,8 @@ void draw_in_list(const FileList& list, const ListEntry* cursor, winlib::Window*
     int cells = figure.col == 1 ? right_col - 1 : cells_from(win, figure.col);
     put(figure.col, figure.row, cells, figure.label + figure_text(figure.value, kDigits));
   }
-  put(label_col, r + 3, cells_from(win, label_col), std::string("LABEL :") + list.label);
+  // The label stands in the bottom frame line: exactly its eleven cells, the frame around it kept.
+  put(label_col, r + 3, kLabelCells, std::string("LABEL :") + list.label);
 }
 
 }  // namespace
