@@ -13,7 +13,7 @@
 namespace filelist {
 namespace {
 
-constexpr int kDigits = 9;          // cells of a figure
+constexpr int kDigits = 9;           // cells of a figure
 constexpr int kLabelCells = 7 + 11;  // "LABEL :" and the volume label
 
 struct Label {

@@ -94,7 +94,8 @@ TEST_F(ReadDirectory, MaskKeepsDirectoriesButNotDot) {
   EXPECT_EQ(read(source, "*.txt"), (std::vector<std::string>{"..", ".git", "src", "a.txt", "b.txt"}));
   EXPECT_EQ(list->count, 5);
   EXPECT_EQ(list->total_bytes, 15);
-  EXPECT_EQ(read(source), (std::vector<std::string>{"..", ".git", "src", ".profile", "a.c", "a.txt", "b.txt"}));
+  EXPECT_EQ(read(source),
+            (std::vector<std::string>{"..", ".git", "src", ".profile", "a.c", "a.txt", "b.txt"}));
   EXPECT_EQ(read(source, ".*"), (std::vector<std::string>{".", "..", ".git", "src", ".profile"}));
   EXPECT_EQ(source.patterns.front(), "*.*");
   EXPECT_FALSE(source.open);

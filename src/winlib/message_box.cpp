@@ -57,9 +57,9 @@ std::size_t screen_bytes() {
 
 // Cells of each line as the box layout counts them: a line's ending "\n" is one of its characters.
 struct LineFigures {
-  int lines = 0;                // number of "\n"
-  int longest = 0;              // longest line, its "\n" counted
-  int longest_shown = 0;        // longest line as shown: no "\n", no hot-key marks
+  int lines = 0;                 // number of "\n"
+  int longest = 0;               // longest line, its "\n" counted
+  int longest_shown = 0;         // longest line as shown: no "\n", no hot-key marks
   std::vector<int> shown_cells;  // each line's cells as shown, the last one after the last "\n" too
 };
 

@@ -81,8 +81,8 @@ TEST(WildMatch, ListMasksTakeNamesThatBeginWithAPeriod) {
     const char* name;
     int expected;
   };
-  const Case cases[] = {{"*.*", ".env", 1}, {"*", ".git", 1},   {"*.c", ".x.c", 1}, {"*.c", ".env", 0},
-                        {"?git", ".git", 1}, {"*.*", ".", 0},    {"*", "..", 0},     {"*.*", "a.b", 1}};
+  const Case cases[] = {{"*.*", ".env", 1},  {"*", ".git", 1}, {"*.c", ".x.c", 1}, {"*.c", ".env", 0},
+                        {"?git", ".git", 1}, {"*.*", ".", 0},  {"*", "..", 0},     {"*.*", "a.b", 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(list_mask_match(c.mask, c.name), c.expected) << c.mask << " " << c.name;
   }
