@@ -2,7 +2,12 @@
 // error messages that say why.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "harness.h"
+#include "platform/system/test_identity.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
@@ -50,6 +55,69 @@ TEST_F(Boxes, AWideMessageWrapsInsideItsBoxAboveThePrompt) {
             EXPECT_EQ(h.row(19), "█Press any key !" + std::string(63, ' ') + "█");
             EXPECT_EQ(h.row(20), "█" + repeat("▄", 78) + "█");
           }}});
+}
+
+// Errors say why: the host's reason below the message, and what to do where it is clear.
+TEST_F(Boxes, ErrorsSayWhy) {
+  const std::string long_name = std::string(251, 'a') + ".txt";  // 255 bytes: the path is longer
+  h.file("C:\\" + long_name, "x");
+  h.file("C:\\notes 2", "n");
+  h.file("C:\\taken", "t");
+  h.run({{{KC_ENTER, KC_ALT_C}, nullptr},
+         {keys({text_keys("D:\\"), {KC_ENTER, 'n'}}),
+          [&] {
+            EXPECT_TRUE(shows("File open error aaaa")) << h.screen();
+            EXPECT_TRUE(shows("File name too long (at most 255 characters)")) << h.screen();
+          }},
+         // After the copy the cursor stands on the next file. A box drops keys typed ahead.
+         {{KC_ENTER}, nullptr},
+         {{'r'}, nullptr},
+         {keys({text_keys("D:\\notes 2"), {KC_ENTER}}),
+          [&] {
+            EXPECT_TRUE(shows("Rename Error  notes 2 -> D:\\notes 2 ")) << h.screen();
+            EXPECT_TRUE(shows("A rename cannot reach drive D:, use Move (M)")) << h.screen();
+          }},
+         {{KC_ENTER}, nullptr},
+         {{'r'}, nullptr},
+         {keys({text_keys("taken"), {KC_ENTER}}), [&] {
+            EXPECT_TRUE(shows("Rename Error  notes 2 -> taken ")) << h.screen();
+            EXPECT_TRUE(shows("File exists")) << h.screen();
+          }}});
+}
+
+// Enter on a folder that may not be entered says so; the list stays where it was.
+TEST_F(Boxes, AFolderThatCannotBeEnteredSaysWhy) {
+  h.folder("C:\\locked");
+  std::filesystem::permissions(h.host("C:\\locked"), std::filesystem::perms::none);
+  std::string seen;
+  auto scenario = [&] {
+    h.run({{{KC_ENTER},
+            [&] {
+              EXPECT_TRUE(shows("Directory locked not opened")) << (seen = h.screen());
+              EXPECT_TRUE(shows("Permission denied")) << (seen = h.screen());
+            }},
+           {{KC_ENTER}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\*.*") << (seen = h.screen()); }}});
+  };
+  if (!platform::testing::is_superuser()) {
+    scenario();
+    return;
+  }
+  // The superuser enters every folder: the scenario runs in a child that has given up those rights.
+  EXPECT_EXIT(
+      {
+        if (!platform::testing::become_nobody(h.root())) {
+          std::fputs("cannot become nobody", stderr);
+          std::_Exit(2);
+        }
+        scenario();
+        if (HasFailure()) {
+          std::fputs("failed", stderr);
+          std::fputs(seen.c_str(), stderr);
+          std::_Exit(1);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
