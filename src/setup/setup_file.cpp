@@ -70,22 +70,29 @@ void take_colours(const SetupBlock& block) {
 
 std::string refusal;  // the message of the last load that refused its file
 
-// The file's first bytes, as many as a setup file has, and the file's size; false when it does not
-// open.
-bool read_file(std::string_view path, std::vector<unsigned char>& bytes, std::size_t& size) {
+// How reading the setup file went.
+enum class SetupRead {
+  read,        // the file's bytes are read
+  missing,     // there is no file yet
+  unreadable,  // the file is there but could not be opened or read: the block keeps the defaults
+};
+
+// The file's first bytes, as many as a setup file has, and the file's size.
+SetupRead read_file(std::string_view path, std::vector<unsigned char>& bytes, std::size_t& size) {
   platform::Stream file = winlib::shared_fopen(path, "rb");
   if (!file.is_open()) {
-    return false;
+    return platform::path_exists(path) ? SetupRead::unreadable : SetupRead::missing;
   }
   bytes.assign(SETUP_FILE_SIZE, 0);
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  bool failed = std::ferror(file.get()) != 0;
   size = bytes.size();
-  if (size == SETUP_FILE_SIZE && std::fseek(file.get(), 0, SEEK_END) == 0) {
+  if (!failed && size == SETUP_FILE_SIZE && std::fseek(file.get(), 0, SEEK_END) == 0) {
     long end = std::ftell(file.get());
     size = end > 0 ? static_cast<std::size_t>(end) : size;
   }
   (void)winlib::shared_fclose(file);
-  return true;
+  return failed ? SetupRead::unreadable : SetupRead::read;
 }
 
 struct TextField {
@@ -194,7 +201,7 @@ std::string setup_damage(const unsigned char* bytes, std::size_t size) {
 std::string setup_file_damage(std::string_view path) {
   std::vector<unsigned char> bytes;
   std::size_t size = 0;
-  return read_file(path, bytes, size) ? setup_damage(bytes.data(), size) : std::string();
+  return read_file(path, bytes, size) == SetupRead::read ? setup_damage(bytes.data(), size) : std::string();
 }
 
 const std::string& setup_refusal() {
@@ -207,17 +214,20 @@ void set_nest_option_target(int* target) {
 
 int setup_load(std::string_view path) {
   refusal.clear();
-  bool write_back = true;
   std::vector<unsigned char> bytes;
   std::size_t size = 0;
-  if (read_file(path, bytes, size)) {
+  SetupRead outcome = read_file(path, bytes, size);
+  // A file that is there but could not be read keeps the user's settings: the defaults in use now
+  // are not written over it; nor over a damaged file that could not be kept aside.
+  bool write_back = outcome != SetupRead::unreadable;
+  if (outcome == SetupRead::read) {
     std::string damage = setup_damage(bytes.data(), size);
     if (damage.empty()) {
       std::memcpy(&setup_block, bytes.data(), sizeof setup_block);
     } else {
       std::string kept = keep_aside(path);
       refuse(path, damage, kept);
-      write_back = !kept.empty();  // a damaged file that stays in place is never overwritten
+      write_back = !kept.empty();
     }
   }
   SetupBlock& block = setup_block;
