@@ -80,14 +80,15 @@ void install_tree_services(std::string_view setup_path) {
   set_directory_chooser(choose_destination);
 }
 
-void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test) {
+void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test,
+                           tree::FileProbe probe) {
   KeptDirectory kept;
   if (start.empty() || platform::select_drive(start[0]) != platform::NO_ERROR) {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
     return;
   }
   tree::FileFind find;
-  find.search(start, pattern, test);
+  find.search(start, pattern, test, probe);
   if (find.hits() == 0) {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
   } else {

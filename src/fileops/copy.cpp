@@ -75,9 +75,10 @@ std::vector<Match> find_matches(std::string_view source, bool pattern, std::stri
   return matches;
 }
 
-// Maps a failed platform copy to its message and result code.
-int copy_failure(platform::Result result, platform::CopyStage stage, const std::string& source,
-                 const std::string& target, std::uint64_t copied) {
+}  // namespace
+
+int report_copy_failure(platform::Result result, platform::CopyStage stage, const std::string& source,
+                        const std::string& target, std::uint64_t copied) {
   bool full = result == platform::ERROR_DISK_FULL;
   switch (stage) {
     case platform::CopyStage::source:
@@ -107,6 +108,8 @@ int copy_failure(platform::Result result, platform::CopyStage stage, const std::
   }
   return COPY_OK;
 }
+
+namespace {
 
 // Everything before the data moves: same file, overwrite question, free space, target folder.
 int prepare_copy(const std::string& source, const std::string& target, int flags, platform::PathFacts& from,
@@ -194,7 +197,7 @@ int copy_one_file(const std::string& source_path, const std::string& target_path
       display.finish(from.size);
     }
   }
-  return copy_failure(done, stage, source, target, copied);
+  return report_copy_failure(done, stage, source, target, copied);
 }
 
 int copy_files_checked(std::string_view source, std::string_view destination, int flags,
