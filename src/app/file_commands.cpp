@@ -193,11 +193,12 @@ std::string rename_refusal(const FileList& list, const std::string& new_name) {
   if (new_name == "." || new_name == "..") {
     return platform::result_text(platform::ERROR_INVALID_NAME);
   }
-  if (new_name.find_first_of("\\/") == std::string::npos && new_name.find(':') == std::string::npos) {
+  bool drive_named = new_name.size() >= 2 && new_name[1] == ':';  // "D:..." names a drive
+  if (new_name.find_first_of("\\/") == std::string::npos && !drive_named) {
     return {};
   }
   char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(new_name[0])));
-  if (new_name.size() >= 2 && new_name[1] == ':' && drive != list.path[0]) {
+  if (drive_named && drive != list.path[0]) {
     return std::string("A rename cannot reach drive ") + drive + ":, use Move (M)";
   }
   return "A new name cannot name a folder, use Move (M)";
