@@ -204,6 +204,8 @@ std::string rename_refusal(const FileList& list, const std::string& new_name) {
   return "A new name cannot name a folder, use Move (M)";
 }
 
+constexpr int kRenameShown = 30;  // cells of the old name in the rename box
+
 void rename_command(RunState& run, KeyCode /*key*/) {
   FileList& list = *run.list;
   ListEntry* entry = list.cursor;
@@ -214,9 +216,11 @@ void rename_command(RunState& run, KeyCode /*key*/) {
   std::string old_name = entry->info->name;
   std::string new_name = old_name;
   int top = winlib::current_window != nullptr ? winlib::current_window->y + 1 : 1;
-  KeyCode end =
-      winlib::edit_box(new_name, 10, top + 10, 30, 255, 16, 2,
-                       " Rename File : %-13s\n New Name    : ", winlib::shown_name(old_name).c_str());
+  // A long name is shortened in the box's first line, so the box stays on the screen and the field
+  // on its row.
+  KeyCode end = winlib::edit_box(
+      new_name, 10, top + 10, 30, 255, 16, 2,
+      " Rename File : %-13s\n New Name    : ", winlib::shown_name(old_name, kRenameShown).c_str());
   run.other_refresh = 2;
   if (end != platform::KC_ENTER || new_name.empty() || winlib::name_check(new_name) != 0) {
     return;

@@ -63,7 +63,13 @@ TEST_F(Boxes, ErrorsSayWhy) {
   h.file("C:\\" + long_name, "x");
   h.file("C:\\notes 2", "n");
   h.file("C:\\taken", "t");
-  h.run({{{KC_ENTER, KC_ALT_C}, nullptr},
+  h.run({{{'r'},
+          [&] {  // the long name is shortened in the rename box, whose field keeps its row
+            EXPECT_EQ(h.text(10, 14, 47), "│ Rename File : ..aaaaaaaaaaaaaaaaaaaaaaaa.txt ") << h.screen();
+            EXPECT_EQ(h.text(10, 15, 15), "│ New Name    :");
+          }},
+         {{KC_ESC}, nullptr},
+         {{KC_ENTER, KC_ALT_C}, nullptr},
          {keys({text_keys("D:\\"), {KC_ENTER, 'n'}}),
           [&] {
             EXPECT_TRUE(shows("File open error aaaa")) << h.screen();
