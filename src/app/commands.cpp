@@ -380,6 +380,10 @@ constexpr KeyCommand KEY_COMMANDS[] = {
 
 }  // namespace
 
+void toggle_function_bar(RunState& run) {
+  function_bar(run);
+}
+
 void dispatch(RunState& run, KeyCode key) {
   if (navigate(run, key) || program_command(run, key)) {
     return;

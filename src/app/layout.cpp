@@ -1,11 +1,13 @@
 // Opening and closing the windows of a file-list screen, and changing the display mode.
 #include <cstring>
 
+#include "app/menus.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
+#include "winlib/menu.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -205,6 +207,34 @@ void change_layout(RunState& run, int kind) {
   show_tree_beside(run);
   display_mode = kind;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(kind);
+}
+
+void rebuild_layout(RunState& run) {
+  bool second_active = run.second && run.list == run.second.get();
+  bool key_bar = run.function_bar.get() != nullptr;
+  close_layout(run);
+  if (active_runs() == 1) {
+    repaint_start_windows();
+    (void)winlib::menu_bar(&main_menu_bar(), 1, platform::KC_NONE);
+  }
+  open_layout(run);
+  if (second_active) {
+    run.list = run.second.get();
+    winlib::win_set_frame(run.first->window, 0x12);
+    winlib::win_set_frame(run.second->window, 0x11);
+  } else if (run.second) {
+    winlib::win_set_frame(run.second->window, 0x12);
+  }
+  for (filelist::FileList* list : {run.first.get(), run.second.get()}) {
+    if (list != nullptr) {
+      filelist::place_cursor(*list, list->cursor_index);
+    }
+  }
+  redraw_all(run);
+  show_tree_beside(run);
+  if (key_bar) {
+    toggle_function_bar(run);
+  }
 }
 
 }  // namespace app

@@ -93,6 +93,10 @@ void open_start_windows(StartWindows& windows, const std::string& platform_text)
   winlib::win_print(1, 1, platform_text, length + 1, winlib::PRINT_PLAIN);
 }
 
+// The start-up windows of the running program and the platform text they show, for a repaint.
+StartWindows* shown_start_windows = nullptr;
+std::string shown_platform_text;
+
 void close_start_windows(StartWindows& windows) {
   for (winlib::Window** window : {&windows.platform, &windows.title, &windows.background}) {
     if (*window != nullptr) {
@@ -137,6 +141,14 @@ void termination_routine() {
 }
 
 }  // namespace
+
+void repaint_start_windows() {
+  if (shown_start_windows == nullptr) {
+    return;
+  }
+  close_start_windows(*shown_start_windows);
+  open_start_windows(*shown_start_windows, shown_platform_text);
+}
 
 void write_handoff_file() {
   if (setup_path.empty()) {
@@ -199,7 +211,8 @@ void load_setup(const ProgramEnvironment& environment, const char* argv0, const 
   display_mode = 3;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
   setup::set_nest_option_target(&nest_option);
-  if (!platform::path_exists(setup_path)) {
+  // A damaged setup file is refused: the program starts as on a first start.
+  if (!platform::path_exists(setup_path) || !setup::setup_file_damage(setup_path).empty()) {
     first_start(environment);
   }
   (void)setup::setup_load(setup_path);
@@ -252,8 +265,14 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
 
   StartWindows windows;
   open_start_windows(windows, platform_text);
+  shown_start_windows = &windows;
+  shown_platform_text = platform_text;
   winlib::flushkey();
+  if (!setup::setup_refusal().empty()) {
+    (void)winlib::msg_box("%s", setup::setup_refusal().c_str());
+  }
   (void)file_list_run(display_mode);
+  shown_start_windows = nullptr;
   close_program(windows, saved_row, saved_column);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "filelist/entry_order.h"
+#include "filelist/figure_text.h"
 #include "filelist/read_directory.h"
 #include "platform/files/dir_search.h"
 #include "platform/terminal/cell_display.h"
@@ -61,12 +63,11 @@ const char* full_marker(std::uint16_t mark) {
 }
 
 bool is_executable(const char* name) {
-  std::string_view text = name;
-  std::size_t dot = text.find_last_of('.');
-  if (dot == std::string_view::npos) {
+  const char* dot = extension_of(name);
+  if (dot == nullptr) {
     return false;
   }
-  std::string extension(text.substr(dot + 1));
+  std::string extension(dot + 1);
   for (char& c : extension) {
     c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
@@ -105,13 +106,12 @@ std::string shown_name(const char* name, const FileList& list) {
   return text;
 }
 
+// Eight cells: "<DIR>" or the size, shortened with a unit when it has more digits.
 std::string size_text(const ListEntry& node) {
-  char text[32];
   if (is_directory(*node.info) && (node.mark & MARK_SIZE_COMPUTED) == 0) {
     return "   <DIR>";
   }
-  std::snprintf(text, sizeof text, "%8lld", static_cast<long long>(node.info->size));
-  return text;
+  return figure_text(node.info->size, 8);
 }
 
 std::string full_details(const ListEntry& node, const FileList& list) {

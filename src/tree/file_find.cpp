@@ -81,7 +81,7 @@ struct FileFind::Walk final : platform::WalkVisitor {
     if (list.keep_case == 0) {
       lower_ascii(name);
     }
-    if ((name.front() == '.' && beginner()) || winlib::mask_match(pattern.c_str(), name.c_str()) == 0 ||
+    if ((name.front() == '.' && beginner()) || winlib::list_mask_match(pattern.c_str(), name.c_str()) == 0 ||
         name.find('\\') != std::string::npos) {
       return WalkStep::go_on;
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/keys/key_source.h"
+#include "platform/system/error_text.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/video.h"
 #include "winlib/global_keys.h"
@@ -165,6 +166,7 @@ KeyCode read_key(bool resize_key) {
     if (!taken.replayed) {
       macro_record_key(taken.code);
     }
+    platform::forget_host_error();  // a key starts a new command: an old failure's reason is stale
     return taken.code;
   }
 }

@@ -197,6 +197,7 @@ class FieldEditor {
   std::size_t first_ = 0;   // index of the text shown in the field's first cell
   bool first_key_ = true;
   bool changed_ = false;
+  bool full_ = false;  // the last typed character did not fit: the next report says so
 };
 
 void FieldEditor::start(int pos) {
@@ -281,7 +282,8 @@ void FieldEditor::report_cursor() {
   if (!line_mode() || callback_ == nullptr || view_ == nullptr) {
     return;
   }
-  view_->request = 1;
+  view_->request = full_ ? 2 : 1;
+  full_ = false;
   view_->status_column = static_cast<int>(cursor_) + 1;
   callback_(view_);
 }
@@ -347,11 +349,13 @@ void FieldEditor::type(char32_t ch) {
       candidate.pop_back();
     }
     if (candidate.size() >= size_) {
+      full_ = true;
       return;
     }
     candidate.insert(cursor_, 1, ch);
   } else {
     if (size_ == 0 || cursor_ > size_ - 1) {
+      full_ = true;
       return;
     }
     if (cursor_ < candidate.size()) {
@@ -361,6 +365,7 @@ void FieldEditor::type(char32_t ch) {
     }
   }
   if (!fits(candidate)) {
+    full_ = true;
     return;
   }
   store(std::move(candidate));

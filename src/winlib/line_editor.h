@@ -49,7 +49,7 @@ struct LineEditView {
   int offset = 0;         // horizontal scroll offset: the text index shown in the field's first cell
   int row = 0;            // decreased by one after each scroll notification
   int shift = 0;          // direction of the last scroll: -1 or +1
-  int request = 0;        // 1 cursor report, 0 scroll
+  int request = 0;        // 1 cursor report, 0 scroll, 2 a typed character did not fit the line
   int status_column = 0;  // the cursor's text index + 1
 };
 using LineEditCallback = void (*)(LineEditView* view);

@@ -263,6 +263,29 @@ TEST_F(Editor, SearchSearchAgainAndNotFound) {
          {{kCtrlF}, [&] { EXPECT_EQ(status(), "Line 4     Row 1    REPLACE"); }}});
 }
 
+// Ctrl-I arrives as Tab where the terminal does not tell them apart: Ctrl-N, which every terminal
+// sends, searches without case too, and the Search menu names both.
+TEST_F(Editor, CtrlNSearchesIgnoringCaseAndTheSearchMenuShowsIt) {
+  h.file("C:\\S.TXT", "alpha\nbeta ALPHA\n");
+  h.run({{keys({open_first(), {KC_CTRL_A + 13}, text_keys("alpha"), {KC_ENTER}}),
+          [&] { EXPECT_EQ(status(), "Line 2     Row 6    REPLACE") << h.screen(); }},
+         {{KC_ALT_S},
+          [&] { EXPECT_NE(h.screen().find("Search (Ignore) CTRL_I/N"), std::string::npos) << h.screen(); }}});
+}
+
+// Typing at a line's limit of 1000 characters takes nothing and says so in the status row.
+TEST_F(Editor, TypingAtTheLineLimitSaysTheLineIsFull) {
+  h.file("C:\\L.TXT", std::string(1000, 'x') + "\n");
+  h.run({{keys({open_first(), {KC_END, 'y'}}),
+          [&] { EXPECT_EQ(status(), "Line 1     Row 1001  LINE FULL") << h.screen(); }},
+         {{KC_LEFT}, [&] { EXPECT_EQ(status(), "Line 1     Row 1000  REPLACE") << h.screen(); }},
+         {{KC_INS, 'y'}, [&] { EXPECT_EQ(status(), "Line 1     Row 1000  LINE FULL") << h.screen(); }},
+         {{kF2}, [&] {
+            std::ifstream in(h.host("C:\\L.TXT"), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(1000, 'x') + "\n");
+          }}});
+}
+
 TEST_F(Editor, GoToLineAndItsRefusals) {
   h.file("C:\\G.TXT", "1\n2\n3\n4\n5\n");
   h.run({{keys({open_first(), {KC_ALT_G}}),
