@@ -65,7 +65,8 @@ int ask_path(std::string& text, const char* prompt) {
     if (winlib::ask_yes_no(1, " Create path '%s' ? ", shown.c_str()) != 'Y') {
       return 0;
     }
-    status = fileops::make_path(path) == fileops::DIR_MISSING ? fileops::DIR_EXISTS : fileops::DIR_CRITICAL;
+    // A path that cannot be made is reported with its name, never passed over in silence.
+    status = fileops::make_directory(path) == 0 ? fileops::DIR_EXISTS : fileops::DIR_CRITICAL;
   }
   if (status != fileops::DIR_EXISTS) {
     return 0;

@@ -4,6 +4,7 @@
 #include "fileops/walker.h"
 
 #include "exec/command_runner.h"
+#include "fileops/copy.h"
 #include "fileops/copy_internal.h"
 #include "fileops/path_text.h"
 #include "platform/files/dir_walk.h"
@@ -46,6 +47,17 @@ class TreeWalker : public platform::WalkVisitor {
     return platform::WalkStep::go_on;
   }
 
+  // A folder whose entries cannot be read stops a copy with its name: what it holds would else be
+  // missing from the copy without a word.
+  platform::WalkStep not_entered(const platform::WalkEntry& folder, platform::WalkRefusal reason,
+                                 platform::Result /*error*/) override {
+    return reason == platform::WalkRefusal::unreadable ? unreadable(folder) : platform::WalkStep::go_on;
+  }
+
+  platform::WalkStep leave(const platform::WalkEntry& folder, bool complete) override {
+    return complete ? platform::WalkStep::go_on : unreadable(folder);
+  }
+
   platform::WalkStep visit(const platform::WalkEntry& entry) override {
     if (stopping() || cancel_.requested()) {
       walk_state.stop = true;
@@ -60,6 +72,16 @@ class TreeWalker : public platform::WalkVisitor {
 
  private:
   [[nodiscard]] static bool stopping() { return walk_state.stop; }
+
+  platform::WalkStep unreadable(const platform::WalkEntry& folder) {
+    if (mode_ != WALK_COPY || stopping()) {
+      return platform::WalkStep::go_on;  // a walk that stops itself leaves its folders unfinished
+    }
+    (void)winlib::msg_box("File open error %s \n", winlib::shown_name(folder.os2_path()).c_str());
+    walk_state.copy_result = COPY_NO_SOURCE;
+    walk_state.stop = true;
+    return platform::WalkStep::stop;
+  }
 
   [[nodiscard]] bool matches(std::string_view name) const {
     return mask_matches(walk_state.mask, fold_ ? lower_ascii(name) : std::string(name));
@@ -95,7 +117,8 @@ class TreeWalker : public platform::WalkVisitor {
         if (entry.kind == platform::WalkKind::special) {
           winlib::msg_flash("%s skipped: not a file", winlib::shown_name(entry.os2_name(), 40).c_str());
         } else if (!tree_copy_file(given_path(entry), entry.os2_path(),
-                                   entry.kind == platform::WalkKind::link, cancel_)) {
+                                   entry.kind == platform::WalkKind::link,
+                                   entry.facts != nullptr ? &entry.facts->stat : nullptr, cancel_)) {
           walk_state.stop = true;
         }
         break;
@@ -138,6 +161,12 @@ int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
   // The size needs no order; the commands and copies run in name order, the same on every host.
   options.order =
       mode == WALK_SIZE ? platform::WalkOrder::files_first : platform::WalkOrder::files_first_by_name;
+  // Folders are read ahead, with the facts the action needs, except for commands: a command may
+  // change folders that the walk has not reached yet.
+  if (mode != WALK_COMMAND) {
+    options.workers = platform::walk_workers();
+    options.read_ahead = platform::WALK_READ_STAT;
+  }
   platform::WalkEnd end = platform::WalkEnd::completed;
   (void)platform::walk_directory(start, walker, options, end);
   return 0;

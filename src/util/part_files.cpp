@@ -53,10 +53,11 @@ std::string upper_ascii(std::string_view text) {
 }
 
 void report_write_error(platform::Result error, std::string_view full_path) {
+  std::string shown = winlib::shown_name(full_path, 60);
   if (error == platform::ERROR_DISK_FULL) {
-    (void)winlib::msg_box(DISK_FULL, platform::path_drive(full_path));
+    (void)winlib::msg_box(" Disk %c: full !\n%s", platform::path_drive(full_path), shown.c_str());
   } else {
-    (void)winlib::msg_box("%s", WRITE_ERROR);
+    (void)winlib::msg_box("%s\n%s", WRITE_ERROR, shown.c_str());
   }
 }
 

@@ -33,7 +33,8 @@ bool typed_folder(std::string_view text, std::string& out);
 // ASCII upper case.
 [[nodiscard]] std::string upper_ascii(std::string_view text);
 
-// Shows the failure of a write: " Disk %c: full !" for a full disk, else "Write Error".
+// Shows the failure of a write: " Disk %c: full !" for a full disk, else "Write Error", and on the
+// line below the name of the part or built file it was for.
 void report_write_error(platform::Result error, std::string_view full_path);
 
 // A message box with a format that takes one name (shown as data, shortened).

@@ -89,7 +89,28 @@ void Harness::stamp(const std::string& os2_path, int year, int month, int day, i
 }
 
 bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>& options) {
-  platform::headless_reset(terminal_rows_);
+  std::size_t next = 0;
+  std::function<void()> pending;
+  return drive(
+      [&]() -> std::optional<std::vector<KeyCode>> {
+        if (pending) {
+          auto check = std::move(pending);
+          pending = nullptr;
+          check();
+        }
+        if (next >= steps.size()) {
+          return std::nullopt;
+        }
+        const Step& step = steps[next++];
+        pending = step.check;
+        return step.keys;
+      },
+      options);
+}
+
+bool Harness::drive(const std::function<std::optional<std::vector<KeyCode>>()>& next,
+                    const std::vector<std::string>& options) {
+  platform::headless_reset(terminal_rows_, terminal_columns_);
   platform::headless_set_colours(terminal_colours_);
   winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
   (void)winlib::set_sleep_routine([](int /*milliseconds*/) {});  // flash messages need no real pause
@@ -99,22 +120,14 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   (void)platform::select_drive(start_dir_.at(0));
   (void)platform::change_directory(start_dir_);
 
-  std::size_t next = 0;
-  std::function<void()> pending;
   platform::HeadlessKeySource source([&](platform::HeadlessKeySource& queue) {
-    if (pending) {
-      auto check = std::move(pending);
-      pending = nullptr;
-      check();
-    }
-    if (next >= steps.size()) {
+    std::optional<std::vector<KeyCode>> more = next();
+    if (!more) {
       return platform::HeadlessKeySource::Dry::EndRun;
     }
-    const Step& step = steps[next++];
-    for (KeyCode key : step.keys) {
+    for (KeyCode key : *more) {
       queue.push(key);
     }
-    pending = step.check;
     return platform::HeadlessKeySource::Dry::Continue;
   });
   platform::set_key_source(&source);
@@ -166,14 +179,22 @@ int Harness::attr(int col, int row) const {
 
 std::string Harness::screen() const {
   std::ostringstream out;
-  for (int r = 1; r <= 60; ++r) {
-    std::string line = row(r);
-    if (line.empty()) {
-      break;
-    }
-    out << line << '\n';
+  for (int r = 1; r <= rows(); ++r) {
+    out << row(r) << '\n';
   }
   return out.str();
+}
+
+void Harness::resize(int columns, int rows) {
+  platform::headless_resize(columns, rows);
+}
+
+int Harness::columns() {
+  return platform::video_mode_get().columns;
+}
+
+int Harness::rows() {
+  return platform::video_mode_get().rows;
 }
 
 }  // namespace scenario

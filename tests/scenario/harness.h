@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ class Harness {
   // The setup file that every run loads and writes back (host path).
   [[nodiscard]] std::string setup_file() const { return morvane_ + "/mv2.SET"; }
 
+  // Moves the MORVANE folder (and so the setup file and the tree files) to another host folder, which
+  // must exist; drive E: follows it.
+  void place_morvane(const std::string& host_folder) { morvane_ = host_folder; }
+
   // More drive-table entries for the run ("A=/mnt/floppy").
   void extra_drives(const std::string& table) { extra_drives_ = table; }
   // The table leaves out drive E:, so that the MORVANE folder lies under no drive.
@@ -60,6 +65,10 @@ class Harness {
   // Runs the program with the options until the script ends (or the program quits on its own).
   // Returns true when the program ended by itself (Esc and yes), false when the script ended it.
   bool run(const std::vector<Step>& steps, const std::vector<std::string>& options = {});
+  // Runs the program and asks `next` for keys whenever it waits for one with none left to take:
+  // the keys to give it, or nothing to end the run. For scripts that depend on what the screen shows.
+  bool drive(const std::function<std::optional<std::vector<KeyCode>>()>& next,
+             const std::vector<std::string>& options = {});
 
   // Screen rows, 1-based as the window library counts them, as plain UTF-8 text.
   [[nodiscard]] std::string row(int row) const;
@@ -71,6 +80,17 @@ class Harness {
   [[nodiscard]] std::string screen() const;
   // Screen height for the display.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
+  // The terminal's size at start (80 x 25 unless set).
+  void set_terminal_size(int columns, int rows) {
+    terminal_columns_ = columns;
+    terminal_rows_ = rows;
+  }
+  // The terminal changes its size while the program runs (called from a check): the program follows
+  // before it takes the next key.
+  static void resize(int columns, int rows);
+  // The screen's size as the program uses it now.
+  [[nodiscard]] static int columns();
+  [[nodiscard]] static int rows();
   // A variable of the environment the program reads at start-up (MORVANE too, instead of the harness's
   // folder); the process's own environment is not changed.
   void set_env(const std::string& name, const std::string& value) { env_[name] = value; }
@@ -84,6 +104,7 @@ class Harness {
   std::string extra_drives_;
   bool settings_drive_ = true;
   int terminal_rows_ = 25;
+  int terminal_columns_ = 80;
   int terminal_colours_ = 16;
   std::map<std::string, std::string> env_;
 };
