@@ -110,6 +110,7 @@ TEST_F(SetupFolderTest, AFolderUnderNoDriveIsUsedThroughAHiddenDrive) {
     ASSERT_FALSE(location.path.empty());
     EXPECT_NE(location.path[0], 'C');
     EXPECT_FALSE(platform::drive_exists(location.path[0])) << location.path;
+    EXPECT_EQ(platform::select_drive(location.path[0]), platform::ERROR_INVALID_DRIVE);
     EXPECT_EQ(platform::drive_map(), 1U << ('C' - 'A'));
     std::string host;
     ASSERT_EQ(platform::host_path(location.path, host), platform::NO_ERROR);

@@ -119,7 +119,7 @@ int DriveTable::count() const {
 
 Result DriveTable::select(char letter) {
   const Drive* drive = find(letter);
-  if (drive == nullptr) {
+  if (drive == nullptr || drive->hidden) {  // the settings folder's drive is never the current one
     return ERROR_INVALID_DRIVE;
   }
   current_ = drive->letter;

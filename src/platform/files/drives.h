@@ -39,7 +39,8 @@ class DriveTable {
   [[nodiscard]] int count() const;
   [[nodiscard]] char current() const { return current_; }
 
-  // Makes `letter` the current drive. ERROR_INVALID_DRIVE when the table has no such drive.
+  // Makes `letter` the current drive. ERROR_INVALID_DRIVE when the table has no such drive (or only a
+  // hidden one).
   [[nodiscard]] Result select(char letter);
   // Sets the current directory of the drive that the full path `full_dir` ("D:\X") names.
   [[nodiscard]] Result set_dir(std::string_view full_dir);

@@ -21,7 +21,8 @@ std::string os2_typed_path(std::string_view typed) {
     return std::string(typed);
   }
   std::string os2;
-  return os2_path_of_host(host, os2) == NO_ERROR ? os2 : std::string(typed);
+  // The settings folder's hidden drive is no drive the user reaches: a path there stays as typed.
+  return os2_path_of_host(host, os2) == NO_ERROR && drive_exists(os2[0]) ? os2 : std::string(typed);
 }
 
 }  // namespace platform
