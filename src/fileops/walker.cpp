@@ -63,7 +63,7 @@ class TreeWalker : public platform::WalkVisitor {
       walk_state.stop = true;
       return platform::WalkStep::stop;
     }
-    if (!matches(entry.os2_name())) {
+    if (!matches(entry)) {
       return platform::WalkStep::go_on;
     }
     act(entry);
@@ -77,14 +77,20 @@ class TreeWalker : public platform::WalkVisitor {
     if (mode_ != WALK_COPY || stopping()) {
       return platform::WalkStep::go_on;  // a walk that stops itself leaves its folders unfinished
     }
-    (void)winlib::msg_box("File open error %s \n", winlib::shown_name(folder.os2_path()).c_str());
+    (void)winlib::msg_box("File open error %s \n",
+                          winlib::shown_name(folder.os2_path(), SHOWN_PATH_CELLS).c_str());
     walk_state.copy_result = COPY_NO_SOURCE;
     walk_state.stop = true;
     return platform::WalkStep::stop;
   }
 
-  [[nodiscard]] bool matches(std::string_view name) const {
-    return mask_matches(walk_state.mask, fold_ ? lower_ascii(name) : std::string(name));
+  // The mask is matched against the name's OS/2 spelling, as the lists show it.
+  [[nodiscard]] bool matches(const platform::WalkEntry& entry) const {
+    if (walk_state.mask == "*.*") {
+      return true;  // every name (a walk never hands out "." or "..")
+    }
+    std::string name = entry.os2_name();
+    return mask_matches(walk_state.mask, fold_ ? lower_ascii(name) : name);
   }
 
   // The entry's path as the walk of the caller's start text spells it ("SUB\X.TXT" below "SUB").
