@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing mv2 need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang clang-format libclang-rt-dev libncurses-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-dev libncurses-dev libgtest-dev libgmock-dev dash bash
           libbenchmark-dev tmux screen attr man-db bsdextrautils)
 missing=()
 for p in "${packages[@]}"; do
