@@ -129,11 +129,10 @@ bool build_command(CommandBuilder& builder, CommandLine& out) {
 namespace {
 
 // The expansion's messages and the parameter prompt around expand_placeholders.
-int expand_with_prompt(std::string_view file, std::string_view command_template, std::size_t size, Append append,
-                       NameForm form, Expansion& out) {
-  ExpandStatus status =
-      expand_placeholders(command_template, file, size, append == Append::yes, host_name_for_command, out,
-                          nullptr, form);
+int expand_with_prompt(std::string_view file, std::string_view command_template, std::size_t size,
+                       Append append, NameForm form, Expansion& out) {
+  ExpandStatus status = expand_placeholders(command_template, file, size, append == Append::yes,
+                                            host_name_for_command, out, nullptr, form);
   if (status == ExpandStatus::ok && out.parameter != std::string::npos) {
     std::string parameter;
     int key = ask_parameter(parameter);
@@ -144,8 +143,8 @@ int expand_with_prompt(std::string_view file, std::string_view command_template,
       (void)winlib::msg_box("%s", PARAMETER_TOO_LONG);
       return 1;
     }
-    status = expand_placeholders(command_template, file, size, append == Append::yes, host_name_for_command, out,
-                                 &parameter, form);
+    status = expand_placeholders(command_template, file, size, append == Append::yes, host_name_for_command,
+                                 out, &parameter, form);
   }
   if (status == ExpandStatus::unsafe_place) {
     show_unsafe(out.shown);

@@ -14,26 +14,26 @@ namespace {
 
 // Builtins that evaluate their arguments, or treat them as variable names with subscripts.
 constexpr std::array<std::string_view, 18> EVALUATING_BUILTINS = {
-    "eval",   "let",      "trap",     "alias",     "declare", "typeset", "local",   "export",  "readonly",
-    "unset",  "read",     "mapfile",  "readarray", "getopts", "compgen", "complete", "fc",     "bind"};
+    "eval",  "let",  "trap",    "alias",     "declare", "typeset", "local",    "export", "readonly",
+    "unset", "read", "mapfile", "readarray", "getopts", "compgen", "complete", "fc",     "bind"};
 
 // Words that run the word after them (and its options) as the command.
 constexpr std::array<std::string_view, 4> COMMAND_PREFIXES = {"command", "builtin", "exec", "nohup"};
 
 // Shells: "-c" makes their next operand code, no operand makes them read code from the input.
-constexpr std::array<std::string_view, 10> SHELLS = {"sh",  "bash", "dash", "ksh",  "ksh93",
-                                                     "mksh", "zsh", "ash",  "yash", "posh"};
+constexpr std::array<std::string_view, 10> SHELLS = {"sh",   "bash", "dash", "ksh",  "ksh93",
+                                                     "mksh", "zsh",  "ash",  "yash", "posh"};
 
 // Programs that run the program named after them with their own input.
-constexpr std::array<std::string_view, 10> RUNNERS = {"sudo",   "doas",   "env",     "nice",    "ionice",
-                                                      "nohup",  "setsid", "timeout", "stdbuf", "chroot"};
+constexpr std::array<std::string_view, 10> RUNNERS = {"sudo",  "doas",   "env",     "nice",   "ionice",
+                                                      "nohup", "setsid", "timeout", "stdbuf", "chroot"};
 
 // Programs whose "-c" option takes a command line for a shell.
 constexpr std::array<std::string_view, 2> SHELL_RUNNERS = {"su", "runuser"};
 
 // Variables whose value bash expands again when it prints a prompt or a trace.
-constexpr std::array<std::string_view, 6> PROMPT_VARIABLES = {"PS0", "PS1", "PS2", "PS3", "PS4",
-                                                              "PROMPT_COMMAND"};
+constexpr std::array<std::string_view, 6> PROMPT_VARIABLES = {"PS0", "PS1", "PS2",
+                                                              "PS3", "PS4", "PROMPT_COMMAND"};
 
 // Operators of "[[" and "test" that evaluate an operand.
 constexpr std::array<std::string_view, 8> EVALUATING_OPERATORS = {"-eq", "-ne", "-lt", "-le",
@@ -78,8 +78,9 @@ std::string_view assigned_variable(const ShellWord& word) {
     name.remove_suffix(1);
   }
   std::size_t bracket = name.find('[');
-  bool valid = bracket == std::string_view::npos ? is_identifier(name)
-                                                 : is_identifier(name.substr(0, bracket)) && name.ends_with(']');
+  bool valid = bracket == std::string_view::npos
+                   ? is_identifier(name)
+                   : is_identifier(name.substr(0, bracket)) && name.ends_with(']');
   return valid ? name : std::string_view();
 }
 
@@ -105,7 +106,8 @@ bool has_operator(const std::vector<ShellWord>& words, std::size_t from) {
 
 // A shell at `at`: its options, then the code operand of "-c" or, without operands, its input.
 // `runs_input`: the shell's input is the command's input (it is the command, or a runner runs it).
-void judge_shell(const std::vector<ShellWord>& words, std::size_t at, bool runs_input, CommandVerdict& verdict) {
+void judge_shell(const std::vector<ShellWord>& words, std::size_t at, bool runs_input,
+                 CommandVerdict& verdict) {
   bool code_option = false;
   bool input_option = false;
   std::size_t operand = at + 1;
@@ -175,9 +177,10 @@ CommandVerdict judge_command(const std::vector<ShellWord>& words) {
   // A name as the command word runs only as a path: "eval" or "let" must not be found as builtins.
   verdict.refuse = verdict.refuse || command.deep || (command.name && !command.slash);
   std::string_view program = program_name(command);
-  bool evaluating = listed(EVALUATING_BUILTINS, program) ||
-                    (program == "printf" && at + 1 < words.size() && literal(words[at + 1]).starts_with("-v")) ||
-                    ((program == "test" || program == "[") && has_operator(words, at + 1));
+  bool evaluating =
+      listed(EVALUATING_BUILTINS, program) ||
+      (program == "printf" && at + 1 < words.size() && literal(words[at + 1]).starts_with("-v")) ||
+      ((program == "test" || program == "[") && has_operator(words, at + 1));
   if (evaluating) {
     verdict.evaluates = true;
     verdict.refuse = verdict.refuse || any_name(words, at + 1);

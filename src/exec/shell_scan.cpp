@@ -5,9 +5,9 @@
 // Where dash and bash read a construct differently, or the scan cannot follow it (backslashes that
 // backquotes take away, $'...' with escapes, a here-document's body), the scan becomes uncertain and
 // refuses every later placeholder.
-#include <algorithm>
-
 #include "exec/shell_scan.h"
+
+#include <algorithm>
 
 namespace exec {
 namespace {
@@ -167,8 +167,8 @@ void ShellScanner::placeholder(bool after_dollar) {
   while (inner-- > 0 && !is_command(stack_[inner])) {
   }
   named_frame_ = inner;
-  named_direct_ = !nested_ || std::all_of(stack_.begin() + static_cast<std::ptrdiff_t>(inner) + 1, stack_.end(),
-                                          [](const Frame& f) {
+  named_direct_ = !nested_ || std::all_of(stack_.begin() + static_cast<std::ptrdiff_t>(inner) + 1,
+                                          stack_.end(), [](const Frame& f) {
                                             return f.kind == Kind::single || f.kind == Kind::double_quote;
                                           });
   for (std::size_t i = 0; i <= inner; ++i) {
@@ -239,7 +239,8 @@ ShellScanner::Role ShellScanner::step_backslash(std::string_view text, std::size
 }
 
 // "$" and what it opens. `in_double`: inside "..." ($'...' and $"..." are no quotes there).
-void ShellScanner::step_dollar(std::string_view text, std::size_t index, std::size_t& length, bool in_double) {
+void ShellScanner::step_dollar(std::string_view text, std::size_t index, std::size_t& length,
+                               bool in_double) {
   char next = char_at(text, index + 1);
   mark_non_literal();
   if (next == '(' && char_at(text, index + 2) == '(') {
@@ -381,7 +382,8 @@ ShellScanner::Role ShellScanner::step_brace(std::string_view text, std::size_t i
 }
 
 // $(( )), (( )) and $[ ]: parentheses or brackets nest, the closer at depth 0 ends it.
-ShellScanner::Role ShellScanner::step_arithmetic(std::string_view text, std::size_t index, std::size_t& length) {
+ShellScanner::Role ShellScanner::step_arithmetic(std::string_view text, std::size_t index,
+                                                 std::size_t& length) {
   Frame& frame = stack_.back();
   char c = text[index];
   if (c == (frame.closer == ')' ? '(' : '[')) {

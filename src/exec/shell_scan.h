@@ -90,8 +90,8 @@ class ShellScanner {
     std::string brace_name;
     bool brace_assigns = false;  // ${NAME=word}
     bool brace_in_double = false;
-    int depth = 0;     // arithmetic: open parentheses or brackets
-    char closer = 0;   // arithmetic: ")" or "]"
+    int depth = 0;    // arithmetic: open parentheses or brackets
+    char closer = 0;  // arithmetic: ")" or "]"
   };
 
   [[nodiscard]] bool is_command(const Frame& frame) const;

@@ -80,7 +80,8 @@ ShellScanner::Role ShellScanner::step_command(std::string_view text, std::size_t
   return Role::text;
 }
 
-ShellScanner::Role ShellScanner::step_operator(std::string_view text, std::size_t index, std::size_t& length) {
+ShellScanner::Role ShellScanner::step_operator(std::string_view text, std::size_t index,
+                                               std::size_t& length) {
   Command& command = stack_.back().command;
   char c = text[index];
   char next = char_at(text, index + 1);
@@ -120,7 +121,8 @@ ShellScanner::Role ShellScanner::step_operator(std::string_view text, std::size_
   return Role::text;
 }
 
-ShellScanner::Role ShellScanner::step_semicolon(std::string_view text, std::size_t index, std::size_t& length) {
+ShellScanner::Role ShellScanner::step_semicolon(std::string_view text, std::size_t index,
+                                                std::size_t& length) {
   Command& command = stack_.back().command;
   end_word(command);
   if (command.condition) {
@@ -128,7 +130,8 @@ ShellScanner::Role ShellScanner::step_semicolon(std::string_view text, std::size
   }
   char next = char_at(text, index + 1);
   Block* top = command.blocks.empty() ? nullptr : &command.blocks.back();
-  if ((next == ';' || next == '&') && top != nullptr && top->kind == Block::Kind::selection && top->stage == 3) {
+  if ((next == ';' || next == '&') && top != nullptr && top->kind == Block::Kind::selection &&
+      top->stage == 3) {
     length = next == ';' && char_at(text, index + 2) == '&' ? 3 : 2;  // ";;" ends a case's commands
     end_command(command);
     top->stage = 2;

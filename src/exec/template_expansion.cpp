@@ -208,9 +208,8 @@ ExpandStatus expand_placeholders(std::string_view command_template, std::string_
     }
     std::string_view piece = command_template.substr(i, length);
     builder.stepped(piece);
-    out.length += static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), [](char c) {
-      return !is_continuation(c);
-    }));
+    out.length += static_cast<std::size_t>(
+        std::count_if(piece.begin(), piece.end(), [](char c) { return !is_continuation(c); }));
   }
   if (!inserted && append) {
     builder.text(" ");

@@ -49,8 +49,17 @@ TEST(TemplateExpansion, PlaceholdersBecomeReferencesToTheNames) {
     const char* shown;               // what the user reads
   };
   const Case cases[] = {
-      {"COPY % A:\\", "C:\\X\\R.TXT", false, "COPY \"${mv2_1}\" A:\\", {"/c/X/R.TXT"}, "COPY C:\\X\\R.TXT A:\\"},
-      {"PACK %% %", "C:\\X\\R.TXT", false, "PACK \"${mv2_1}\" \"${mv2_2}\"", {"/c/X/R", "/c/X/R.TXT"},
+      {"COPY % A:\\",
+       "C:\\X\\R.TXT",
+       false,
+       "COPY \"${mv2_1}\" A:\\",
+       {"/c/X/R.TXT"},
+       "COPY C:\\X\\R.TXT A:\\"},
+      {"PACK %% %",
+       "C:\\X\\R.TXT",
+       false,
+       "PACK \"${mv2_1}\" \"${mv2_2}\"",
+       {"/c/X/R", "/c/X/R.TXT"},
        "PACK C:\\X\\R C:\\X\\R.TXT"},
       {"LIST", "C:\\X\\R.TXT", true, "LIST \"${mv2_1}\"", {"/c/X/R.TXT"}, "LIST C:\\X\\R.TXT"},
       {"LIST", "C:\\X\\R.TXT", false, "LIST", {}, "LIST"},
@@ -61,14 +70,24 @@ TEST(TemplateExpansion, PlaceholdersBecomeReferencesToTheNames) {
       {"tar xf %", "-rf", false, "tar xf \"${mv2_1}\"", {"./-rf"}, "tar xf -rf"},
       {"echo \\% %", "a", true, "echo \\% \"${mv2_1}\"", {"a"}, "echo \\% a"},
       {"echo %s", "n", false, "echo \"${mv2_1}\"s", {"n"}, "echo ns"},
-      {"e '%' \"%\" 'a%b'", "n", false, "e ''\"${mv2_1}\"'' \"${mv2_1}\" 'a'\"${mv2_1}\"'b'", {"n"}, "e 'n' \"n\" 'anb'"},
-      {"e \"${X:-%}\" ${X#%}", "n", false, "e \"${X:-\"${mv2_1}\"}\" ${X#\"${mv2_1}\"}", {"n"},
+      {"e '%' \"%\" 'a%b'",
+       "n",
+       false,
+       "e ''\"${mv2_1}\"'' \"${mv2_1}\" 'a'\"${mv2_1}\"'b'",
+       {"n"},
+       "e 'n' \"n\" 'anb'"},
+      {"e \"${X:-%}\" ${X#%}",
+       "n",
+       false,
+       "e \"${X:-\"${mv2_1}\"}\" ${X#\"${mv2_1}\"}",
+       {"n"},
        "e \"${X:-n}\" ${X#n}"},
       {"e x # %", "n", false, "e x # \"${mv2_1}\"", {"n"}, "e x # n"},
   };
   for (const Case& c : cases) {
     Expansion out;
-    ASSERT_EQ(expand_placeholders(c.command_template, c.name, 200, c.append, test_host, out), ExpandStatus::ok)
+    ASSERT_EQ(expand_placeholders(c.command_template, c.name, 200, c.append, test_host, out),
+              ExpandStatus::ok)
         << c.command_template;
     EXPECT_EQ(out.command.text, c.text) << c.command_template;
     EXPECT_EQ(out.command.names, c.names) << c.command_template;
@@ -80,30 +99,77 @@ TEST(TemplateExpansion, PlaceholdersBecomeReferencesToTheNames) {
 // line, the expansion is refused; the common forms stay allowed.
 TEST(TemplateExpansion, NamesAreRefusedWhereTheyWouldBeReadAgain) {
   const char* refused[] = {
-      "echo $((%))",          "echo $(( $(echo %) ))",  "((x = %))",          "echo $[%]",
-      "eval echo %",          "command eval \"%\"",     "if eval %; then :; fi", "let x=%",
-      "trap 'rm %' EXIT",     "alias a=%",              "read %",             "declare -a x=%",
-      "printf -v % x",        "test -v %",              "[[ % -eq 1 ]]",      "a[%]=1",
-      "PS4=% && set -x",      "cat <<%",                "cat <<-x%",          "echo ${!%}",
-      "echo ${%}",            "echo ${X:%}",            "echo ${X[%]}",       "echo ${X/%/y}",
-      "echo $%",              "echo \"$%\"",            "echo \"${X:-$%}\"",  "echo $'%'",
-      "sh -c %",              "bash -c \"less %\"",     "find . -exec sh -c 'cat %' \\;",
-      "su -c \"rm %\"",       "echo % | sh",            "echo % | sudo bash", "x=% && eval \"$x\"",
-      "x=% && echo $((x))",   "for i in %; do eval \"$i\"; done",            "echo ${X:=%} $((X))",
-      "%",                    "%% -x",                  "cmd=$(echo %) && $(echo %) x",
-      "echo $'a\\'b' %",      "echo `echo \\`echo %\\``", "cat <<E\n%\nE",   "echo \"%",
-      "echo \"${X-'a'%}\"",   "echo $(( 1 ) ) %",
+      "echo $((%))",
+      "echo $(( $(echo %) ))",
+      "((x = %))",
+      "echo $[%]",
+      "eval echo %",
+      "command eval \"%\"",
+      "if eval %; then :; fi",
+      "let x=%",
+      "trap 'rm %' EXIT",
+      "alias a=%",
+      "read %",
+      "declare -a x=%",
+      "printf -v % x",
+      "test -v %",
+      "[[ % -eq 1 ]]",
+      "a[%]=1",
+      "PS4=% && set -x",
+      "cat <<%",
+      "cat <<-x%",
+      "echo ${!%}",
+      "echo ${%}",
+      "echo ${X:%}",
+      "echo ${X[%]}",
+      "echo ${X/%/y}",
+      "echo $%",
+      "echo \"$%\"",
+      "echo \"${X:-$%}\"",
+      "echo $'%'",
+      "sh -c %",
+      "bash -c \"less %\"",
+      "find . -exec sh -c 'cat %' \\;",
+      "su -c \"rm %\"",
+      "echo % | sh",
+      "echo % | sudo bash",
+      "x=% && eval \"$x\"",
+      "x=% && echo $((x))",
+      "for i in %; do eval \"$i\"; done",
+      "echo ${X:=%} $((X))",
+      "%",
+      "%% -x",
+      "cmd=$(echo %) && $(echo %) x",
+      "echo $'a\\'b' %",
+      "echo `echo \\`echo %\\``",
+      "cat <<E\n%\nE",
+      "echo \"%",
+      "echo \"${X-'a'%}\"",
+      "echo $(( 1 ) ) %",
   };
   for (const char* command_template : refused) {
     Expansion out;
     EXPECT_EQ(expand(command_template, "n.c", out), ExpandStatus::unsafe_place) << command_template;
   }
   const char* allowed[] = {
-      "sh script.sh %",    "bash -x ./run %",       "sh -c 'cat \"$1\"' sh %", "test -f %",
-      "[ -e % ] && vi %",  "$EDITOR %",             "${PAGER:-less} %",        "case % in *.c) cc %;; esac",
-      "x=% && echo \"$x\"", "for f in %; do wc \"$f\"; done", "export X=1 && vi %", "echo $(( 1 + 2 )) %",
-      "f() { cat %; } && f", "./%",                 "vi -- %",                 "echo %s %%s",
-      "cat <<< %",         "ls | sh -c 'wc -l'",
+      "sh script.sh %",
+      "bash -x ./run %",
+      "sh -c 'cat \"$1\"' sh %",
+      "test -f %",
+      "[ -e % ] && vi %",
+      "$EDITOR %",
+      "${PAGER:-less} %",
+      "case % in *.c) cc %;; esac",
+      "x=% && echo \"$x\"",
+      "for f in %; do wc \"$f\"; done",
+      "export X=1 && vi %",
+      "echo $(( 1 + 2 )) %",
+      "f() { cat %; } && f",
+      "./%",
+      "vi -- %",
+      "echo %s %%s",
+      "cat <<< %",
+      "ls | sh -c 'wc -l'",
   };
   for (const char* command_template : allowed) {
     Expansion out;
@@ -122,7 +188,8 @@ TEST(TemplateExpansion, ParameterMarkIsTakenOnceAndOnlyOutsideQuotes) {
   EXPECT_EQ(out.parameter, 3U);
   EXPECT_EQ(out.length, 14U);
   std::string parameter = "-O2 '%' \"$(x)\"";
-  ASSERT_EQ(expand_placeholders("CC [ ] % [ ]", "f.c", 200, false, test_host, out, &parameter), ExpandStatus::ok);
+  ASSERT_EQ(expand_placeholders("CC [ ] % [ ]", "f.c", 200, false, test_host, out, &parameter),
+            ExpandStatus::ok);
   EXPECT_EQ(out.command.text, "CC -O2 '%' \"$(x)\" \"${mv2_1}\" [ ]");  // the parameter as typed
   EXPECT_EQ(out.shown, "CC -O2 '%' \"$(x)\" f.c [ ]");
   ASSERT_EQ(expand_placeholders("echo '[ ]' %", "[ ]", 200, false, test_host, out), ExpandStatus::ok);
@@ -131,7 +198,8 @@ TEST(TemplateExpansion, ParameterMarkIsTakenOnceAndOnlyOutsideQuotes) {
   EXPECT_EQ(out.parameter, std::string::npos);  // an unclosed "[" is text
   // The typed text is scanned with the line: it cannot make the name code.
   parameter = "eval";
-  EXPECT_EQ(expand_placeholders("[ ] %", "x", 200, false, test_host, out, &parameter), ExpandStatus::unsafe_place);
+  EXPECT_EQ(expand_placeholders("[ ] %", "x", 200, false, test_host, out, &parameter),
+            ExpandStatus::unsafe_place);
 }
 
 TEST(TemplateExpansion, LimitsCountTheUsersTextNotTheQuotes) {
@@ -204,8 +272,10 @@ TEST(ShellScan, CommandListSplitsOnlyBetweenWholeCommands) {
   EXPECT_EQ(split_commands("echo $(a; b);c"), (Pieces{"echo $(a; b)", "c"}));
   EXPECT_EQ(split_commands("a;;b;"), (Pieces{"a", "", "b", ""}));
   EXPECT_EQ(split_commands(""), (Pieces{""}));
-  EXPECT_EQ(split_commands("for f in *.c; do cc $f; done;ls"), (Pieces{"for f in *.c; do cc $f; done", "ls"}));
-  EXPECT_EQ(split_commands("case $x in a) b;; *) c;; esac;d"), (Pieces{"case $x in a) b;; *) c;; esac", "d"}));
+  EXPECT_EQ(split_commands("for f in *.c; do cc $f; done;ls"),
+            (Pieces{"for f in *.c; do cc $f; done", "ls"}));
+  EXPECT_EQ(split_commands("case $x in a) b;; *) c;; esac;d"),
+            (Pieces{"case $x in a) b;; *) c;; esac", "d"}));
   EXPECT_EQ(split_commands("(a; b); { c; }; if a; then b; fi;e"),
             (Pieces{"(a; b)", " { c; }", " if a; then b; fi", "e"}));
   EXPECT_EQ(split_commands("f() { a; };f"), (Pieces{"f() { a; }", "f"}));
@@ -282,7 +352,8 @@ TEST_F(HostileNames, EveryNameArrivesAsOneArgumentAndNothingRuns) {
         {"f() { shift; " + recorder_ + " \"$1\" %; } && set -- a b && f c d", {"d", dashed}},
     };
     for (const Form& form : forms) {
-      EXPECT_EQ(run(form.command_template, name), form.arguments) << form.command_template << " with " << name;
+      EXPECT_EQ(run(form.command_template, name), form.arguments)
+          << form.command_template << " with " << name;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
       EXPECT_TRUE(entry.path().filename() == "rec" || entry.path().filename() == "out")
@@ -311,8 +382,9 @@ TEST(ShellOracle, GrammarTemplatesUnderRealShells) {
   }
   std::vector<oracle::ShellOracle::Case> cases;
   for (const std::string& command_template : templates) {
-    cases.push_back({command_template, oracle::starts_processes(command_template) ? &oracle::some_hostile_names()
-                                                                                  : &oracle::hostile_names()});
+    cases.push_back({command_template, oracle::starts_processes(command_template)
+                                           ? &oracle::some_hostile_names()
+                                           : &oracle::hostile_names()});
   }
   for (const char* shell : {"dash", "bash"}) {
     oracle::ShellOracle oracle(shell);

@@ -112,7 +112,8 @@ inline std::string composed(std::string_view statement, std::string_view word) {
   }
   std::string printing;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    bool alone = out[i] == 'P' && (i == 0 || std::string_view(" (`{;&|").find(out[i - 1]) != std::string_view::npos) &&
+    bool alone = out[i] == 'P' &&
+                 (i == 0 || std::string_view(" (`{;&|").find(out[i - 1]) != std::string_view::npos) &&
                  (i + 1 == out.size() || out[i + 1] == ' ');
     printing += alone ? std::string(PRINT) : std::string(1, out[i]);
   }
@@ -123,7 +124,7 @@ inline std::string composed(std::string_view statement, std::string_view word) {
 // subshells), which are slow on a busy machine.
 inline const std::vector<std::string>& some_hostile_names() {
   static const std::vector<std::string> names = {"$(touch M1)", "`touch M2`", "a;touch M3", "x.$(>M5)",
-                                                 "two\nlines", "*",          "x'y\"z",    "a\\b\\\\c",
+                                                 "two\nlines",  "*",          "x'y\"z",     "a\\b\\\\c",
                                                  "-rf",         "sp ace"};
   return names;
 }
@@ -145,7 +146,8 @@ inline std::string grammar_template(const std::function<std::size_t(std::size_t)
     word = word_forms()[choose(word_forms().size())];
     bool nests = word.find("{S}") != std::string::npos;
     bool word_quotes = word.find('`') != std::string::npos;
-    bool nested_quotes = (word_quotes && statement_quotes) || (in_backquotes && (word_quotes || statement_quotes));
+    bool nested_quotes =
+        (word_quotes && statement_quotes) || (in_backquotes && (word_quotes || statement_quotes));
     if ((!nests || depth < 2) && !nested_quotes) {
       break;
     }
@@ -244,8 +246,9 @@ class ShellOracle {
     for (const std::string& name : *c.names) {
       for (const std::string& piece : pieces) {
         Expansion out;
-        if (expand_placeholders(piece, name, 1 << 20, false, [](std::string_view n) { return std::string(n); },
-                                out) != ExpandStatus::ok) {
+        if (expand_placeholders(
+                piece, name, 1 << 20, false, [](std::string_view n) { return std::string(n); }, out) !=
+            ExpandStatus::ok) {
           failures.push_back("not expanded: " + piece + " for " + name);
           planned.expanded = false;
         }
@@ -267,11 +270,13 @@ class ShellOracle {
     for (std::size_t n = 0; planned.expanded && n < c.names->size(); ++n) {
       const std::string& name = (*c.names)[n];
       bool extension = name_without_extension(name) != name;
-      std::string meant = with_name(output(planned.meant[extension ? 1 : 0]), MARKERS[extension ? 1 : 0], name);
+      std::string meant =
+          with_name(output(planned.meant[extension ? 1 : 0]), MARKERS[extension ? 1 : 0], name);
       std::size_t first = planned.first + n * planned.pieces;
       std::string got = output(first);
       if (got != meant) {
-        failures.push_back(shell_ + ": " + c.command_template + " for " + name + ": got " + got + ", meant " + meant);
+        failures.push_back(shell_ + ": " + c.command_template + " for " + name + ": got " + got + ", meant " +
+                           meant);
       }
       for (std::size_t p = 0; p < planned.pieces && first + p < results.size(); ++p) {
         for (const std::string& made : results[first + p].made) {
@@ -282,7 +287,8 @@ class ShellOracle {
   }
 
   // The marker's output with the name's argument in place of the marker and its stem.
-  static std::string with_name(const std::string& text, const std::string_view (&marker)[2], const std::string& name) {
+  static std::string with_name(const std::string& text, const std::string_view (&marker)[2],
+                               const std::string& name) {
     std::string argument = as_argument(name);
     std::string stem = as_argument(name_without_extension(name));
     std::string out;
@@ -338,10 +344,12 @@ class ShellOracle {
         "  printf '\\0'\n"
         "  mv2o_k=$((mv2o_k + 4))\n"
         "done\n";
-    static constexpr std::string_view WRAPPER = "cd \"$1\" && o=$2 && shift 2 && exec \"$@\" >\"$o\" 2>/dev/null";
+    static constexpr std::string_view WRAPPER =
+        "cd \"$1\" && o=$2 && shift 2 && exec \"$@\" >\"$o\" 2>/dev/null";
     std::string output = (folder_ / "out").string();
-    std::vector<std::string> argv = {"/bin/sh", "-c",   std::string(WRAPPER), "sh", (folder_ / "run").string(),
-                                     output,    shell_, "-c",                 std::string(DRIVER), shell_};
+    std::vector<std::string> argv = {
+        "/bin/sh", "-c", std::string(WRAPPER), "sh",  (folder_ / "run").string(), output,
+        shell_,    "-c", std::string(DRIVER),  shell_};
     argv.insert(argv.end(), runs.begin(), runs.end());
     platform::ChildEnd end;
     (void)platform::run_child(argv, platform::ChildOutput::console, end);
@@ -361,7 +369,8 @@ class ShellOracle {
       result.output = one.substr(0, mark);
       while (mark != std::string_view::npos) {
         std::size_t next = one.find('\1', mark + 1);
-        result.made.emplace_back(one.substr(mark + 1, next == std::string_view::npos ? next : next - mark - 1));
+        result.made.emplace_back(
+            one.substr(mark + 1, next == std::string_view::npos ? next : next - mark - 1));
         mark = next;
       }
       results.push_back(std::move(result));
