@@ -89,6 +89,27 @@ void Harness::stamp(const std::string& os2_path, int year, int month, int day, i
 }
 
 bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>& options) {
+  std::size_t next = 0;
+  std::function<void()> pending;
+  return drive(
+      [&]() -> std::optional<std::vector<KeyCode>> {
+        if (pending) {
+          auto check = std::move(pending);
+          pending = nullptr;
+          check();
+        }
+        if (next >= steps.size()) {
+          return std::nullopt;
+        }
+        const Step& step = steps[next++];
+        pending = step.check;
+        return step.keys;
+      },
+      options);
+}
+
+bool Harness::drive(const std::function<std::optional<std::vector<KeyCode>>()>& next,
+                    const std::vector<std::string>& options) {
   platform::headless_reset(terminal_rows_);
   platform::headless_set_colours(terminal_colours_);
   winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
@@ -98,22 +119,14 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   (void)platform::select_drive(start_dir_.at(0));
   (void)platform::change_directory(start_dir_);
 
-  std::size_t next = 0;
-  std::function<void()> pending;
   platform::HeadlessKeySource source([&](platform::HeadlessKeySource& queue) {
-    if (pending) {
-      auto check = std::move(pending);
-      pending = nullptr;
-      check();
-    }
-    if (next >= steps.size()) {
+    std::optional<std::vector<KeyCode>> more = next();
+    if (!more) {
       return platform::HeadlessKeySource::Dry::EndRun;
     }
-    const Step& step = steps[next++];
-    for (KeyCode key : step.keys) {
+    for (KeyCode key : *more) {
       queue.push(key);
     }
-    pending = step.check;
     return platform::HeadlessKeySource::Dry::Continue;
   });
   platform::set_key_source(&source);
