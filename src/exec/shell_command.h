@@ -34,7 +34,8 @@ struct CommandVerdict {
   bool evaluates = false;     // it reads a text as code (eval, arithmetic, sh -c ...): a variable that
                               // holds a name must not reach it
   bool assigns_name = false;  // it puts a file name into a variable
-  bool reads_input = false;   // a shell that reads its commands from the standard input
+  bool reads_input = false;   // a shell that reads its commands from the standard input (from a pipe,
+                              // the scanner knows)
 };
 
 // True for the variables whose value bash expands again for a prompt or a trace (PS4 with set -x).

@@ -81,6 +81,7 @@ class ShellScanner {
     Form form = Form::simple;
     std::vector<Block> blocks;
     bool here_document = false;  // a here-document's body follows the next line feed
+    bool piped = false;          // the command reads the output of the one before ("a | b")
   };
   struct Frame {
     explicit Frame(Kind frame_kind) : kind(frame_kind) {}

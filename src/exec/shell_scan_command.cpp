@@ -118,6 +118,7 @@ ShellScanner::Role ShellScanner::step_operator(std::string_view text, std::size_
   }
   length = next == '&' || (c == '|' && next == '|') ? 2 : 1;
   end_command(command);
+  command.piped = c == '|' && next != '|';
   return Role::text;
 }
 
@@ -350,8 +351,11 @@ void ShellScanner::end_command(Command& command) {
     command.condition_words.clear();
   }
   if (!command.words.empty()) {
-    judge(judge_command(command.words));
+    CommandVerdict verdict = judge_command(command.words);
+    verdict.reads_input = verdict.reads_input && command.piped;  // code from a pipe, not the terminal
+    judge(verdict);
   }
+  command.piped = false;
   command.words.clear();
   command.form = Form::simple;
   command.command_position = true;

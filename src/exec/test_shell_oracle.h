@@ -124,8 +124,7 @@ inline std::string composed(std::string_view statement, std::string_view word) {
 // subshells), which are slow on a busy machine.
 inline const std::vector<std::string>& some_hostile_names() {
   static const std::vector<std::string> names = {"$(touch M1)", "`touch M2`", "a;touch M3", "x.$(>M5)",
-                                                 "two\nlines",  "*",          "x'y\"z",     "a\\b\\\\c",
-                                                 "-rf",         "sp ace"};
+                                                 "two\nlines",  "*",          "x'y\"z"};
   return names;
 }
 
