@@ -8,8 +8,10 @@
 // out, since the splitter does not model them).
 //
 // A first byte 0xFF: the rest chooses a template from the grammar of shell contexts and a hostile
-// name, and the line runs under dash and bash: the name must arrive as the template means it and
-// nothing of it may run (exec/test_shell_oracle.h). Only grammar templates run, never raw bytes.
+// name; both get the checks above, and in a campaign the line runs under dash and bash: the name must
+// arrive as the template means it and nothing of it may run (exec/test_shell_oracle.h). Only grammar
+// templates run, never raw bytes. The replay in the test run starts no shells (a shell per input is
+// too slow there; the exec tests run grammar templates in shells in one batch).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +26,11 @@
 
 namespace {
 
+#ifdef MV2_FUZZ_REPLAY
+constexpr bool kRealShells = false;
+#else
+constexpr bool kRealShells = true;
+#endif
 constexpr std::size_t kNoLimit = 1 << 20;
 constexpr char kOperator = '\x01';  // begins a token that is an operator, not a word
 
@@ -202,6 +209,13 @@ void check_in_shells(const std::uint8_t* data, std::size_t size) {
   constexpr std::string_view kPunctuation = "$`'\"\\;&|()<>{}[]*?~#% \n-!=,:";
   for (std::size_t extra = choose(4); extra > 0; --extra) {
     name.insert(choose(name.size() + 1), 1, kPunctuation[choose(kPunctuation.size())]);
+  }
+  for (bool append : {false, true}) {
+    check_references(command_template, name, append);
+    check_literal(command_template, name, append);
+  }
+  if (!kRealShells) {
+    return;
   }
   static exec::oracle::ShellOracle dash("dash");
   static exec::oracle::ShellOracle bash("bash");
