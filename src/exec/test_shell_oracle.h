@@ -52,7 +52,7 @@ inline const std::vector<std::string_view>& word_forms() {
       "\"${X:+x}%\"",
       "\"${X#%}\"",
       "\"${X:=%}\"",
-      "\"$({S})\"",
+      "\"$( {S} )\"",
       "\"`{S}`\"",
       "\"$(P \"%\")\"",
   };
@@ -134,26 +134,34 @@ inline bool starts_processes(std::string_view command_template) {
          command_template.find("$(") != std::string_view::npos || command_template.starts_with('(');
 }
 
-// A template from the grammar, every choice taken from `choose(n)` (0 to n - 1). Backquotes never
-// nest.
+// A template from the grammar, every choice taken from `choose(n)` (0 to n - 1); a choice that is
+// not allowed where it would stand moves on to the next form that is (the first of each always is).
+// Backquotes never nest, and no "\$" stands inside them (they take its backslash away).
 inline std::string grammar_template(const std::function<std::size_t(std::size_t)>& choose, int depth = 0,
                                     bool in_backquotes = false) {
-  std::string_view statement = statement_forms()[choose(statement_forms().size())];
-  bool statement_quotes = statement.find('`') != std::string_view::npos;
-  std::string word;
-  while (true) {
-    word = word_forms()[choose(word_forms().size())];
-    bool nests = word.find("{S}") != std::string::npos;
-    bool word_quotes = word.find('`') != std::string::npos;
-    bool nested_quotes =
-        (word_quotes && statement_quotes) || (in_backquotes && (word_quotes || statement_quotes));
-    if ((!nests || depth < 2) && !nested_quotes) {
-      break;
-    }
+  const auto& statements = statement_forms();
+  std::size_t pick = choose(statements.size());
+  // A nested statement has no backquotes inside backquotes and no comment (in "$( )" on one line it
+  // would run to the line's end).
+  while ((in_backquotes && statements[pick].find('`') != std::string_view::npos) ||
+         (depth > 0 && statements[pick].find(" # ") != std::string_view::npos)) {
+    pick = (pick + 1) % statements.size();
   }
+  std::string_view statement = statements[pick];
+  bool quoted = in_backquotes || statement.find('`') != std::string_view::npos;
+  auto allowed = [&](std::string_view word) {
+    bool nests = word.find("{S}") != std::string_view::npos;
+    bool backquotes = word.find('`') != std::string_view::npos;
+    return (!nests || depth < 2) && !(quoted && (backquotes || word.find("\\$") != std::string_view::npos));
+  };
+  const auto& words = word_forms();
+  pick = choose(words.size());
+  while (!allowed(words[pick])) {
+    pick = (pick + 1) % words.size();
+  }
+  std::string word(words[pick]);
   if (std::size_t at = word.find("{S}"); at != std::string::npos) {
-    bool inner = in_backquotes || statement_quotes || word.find('`') != std::string::npos;
-    word.replace(at, 3, grammar_template(choose, depth + 1, inner));
+    word.replace(at, 3, grammar_template(choose, depth + 1, quoted || word.find('`') != std::string::npos));
   }
   return composed(statement, word);
 }
