@@ -7,14 +7,11 @@
 // name is exactly the words the template meant (lines with expansions, comments or tildes are left
 // out, since the splitter does not model them).
 //
-// A first byte 0xFF: the rest chooses a template from the grammar of shell contexts and a hostile
-// name; both get the checks above, and in a campaign the line runs under dash and bash: the name must
-// arrive as the template means it and nothing of it may run (exec/test_shell_oracle.h). Only grammar
-// templates run, never raw bytes. The replay in the test run starts no shells (a shell per input is
-// too slow there; the exec tests run grammar templates in shells in one batch).
+// A first byte 0xFF: the rest chooses a template from the grammar of shell contexts and a hostile name
+// (exec/test_shell_oracle.h), which get the same checks. template_shell_fuzz runs such templates under
+// real shells.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -26,11 +23,6 @@
 
 namespace {
 
-#ifdef MV2_FUZZ_REPLAY
-constexpr bool kRealShells = false;
-#else
-constexpr bool kRealShells = true;
-#endif
 constexpr std::size_t kNoLimit = 1 << 20;
 constexpr char kOperator = '\x01';  // begins a token that is an operator, not a word
 
@@ -200,34 +192,12 @@ void check_literal(std::string_view command_template, std::string_view name, boo
   check(*got == *meant);
 }
 
-// Grammar input: a template and a hostile name, run under real shells.
-void check_in_shells(const std::uint8_t* data, std::size_t size) {
-  std::size_t at = 0;
-  auto choose = [&](std::size_t n) { return at < size ? data[at++] % n : 0; };
-  std::string command_template = exec::oracle::grammar_template(choose);
-  std::string name = exec::oracle::hostile_names()[choose(exec::oracle::hostile_names().size())];
-  constexpr std::string_view kPunctuation = "$`'\"\\;&|()<>{}[]*?~#% \n-!=,:";
-  for (std::size_t extra = choose(4); extra > 0; --extra) {
-    name.insert(choose(name.size() + 1), 1, kPunctuation[choose(kPunctuation.size())]);
-  }
+// Grammar input: a template of shell contexts and a hostile name.
+void check_grammar_case(const std::uint8_t* data, std::size_t size) {
+  exec::oracle::GrammarCase grammar = exec::oracle::grammar_case(data, size);
   for (bool append : {false, true}) {
-    check_references(command_template, name, append);
-    check_literal(command_template, name, append);
-  }
-  if (!kRealShells) {
-    return;
-  }
-  static exec::oracle::ShellOracle dash("dash");
-  static exec::oracle::ShellOracle bash("bash");
-  for (exec::oracle::ShellOracle* oracle : {&dash, &bash}) {
-    if (!oracle->available()) {
-      continue;
-    }
-    std::vector<std::string> failures = oracle->check(command_template, {name});
-    for (const std::string& failure : failures) {
-      std::fprintf(stderr, "%s\n", failure.c_str());
-    }
-    check(failures.empty());
+    check_references(grammar.command_template, grammar.name, append);
+    check_literal(grammar.command_template, grammar.name, append);
   }
 }
 
@@ -235,7 +205,7 @@ void check_in_shells(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0 && data[0] == 0xFF) {
-    check_in_shells(data + 1, size - 1);
+    check_grammar_case(data + 1, size - 1);
     return 0;
   }
   std::string_view input(reinterpret_cast<const char*>(data), size);

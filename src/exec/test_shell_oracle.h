@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,6 +165,26 @@ inline std::string grammar_template(const std::function<std::size_t(std::size_t)
     word.replace(at, 3, grammar_template(choose, depth + 1, quoted || word.find('`') != std::string::npos));
   }
   return composed(statement, word);
+}
+
+// A template and a name chosen by fuzz input: the template from the grammar, the name one of the
+// hostile names with up to three punctuation characters put in (no letters: nothing a name could run
+// is more than the hostile names already hold).
+struct GrammarCase {
+  std::string command_template;
+  std::string name;
+};
+inline GrammarCase grammar_case(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 0;
+  auto choose = [&](std::size_t n) { return at < size ? data[at++] % n : 0; };
+  GrammarCase out;
+  out.command_template = grammar_template(choose);
+  out.name = hostile_names()[choose(hostile_names().size())];
+  constexpr std::string_view kPunctuation = "$`'\"\\;&|()<>{}[]*?~#% \n-!=,:";
+  for (std::size_t extra = choose(4); extra > 0; --extra) {
+    out.name.insert(choose(out.name.size() + 1), 1, kPunctuation[choose(kPunctuation.size())]);
+  }
+  return out;
 }
 
 // The argument a name becomes: a leading "-" gets "./".
