@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program_batch.h"
+#include "app/run_state.h"
 #include "editor/edit_file.h"
 #include "exec/command_runner.h"
 #include "fileops/batch.h"
@@ -90,8 +91,8 @@ bool prepare_differences(BatchRun& run) {
   }
   run.program += ' ';
   run.text = OUTPUT_DEFAULT;
-  if (winlib::edit_prompt(run.text, OUTPUT_PROMPT, run.list.win_x + 5, winlib::screen_rows / 2, OUTPUT_FIELD,
-                          OUTPUT_CHARS) != platform::KC_ENTER) {
+  if (winlib::edit_prompt(run.text, OUTPUT_PROMPT, list_prompt_place(run.list, OUTPUT_FIELD), OUTPUT_CHARS) !=
+      platform::KC_ENTER) {
     return false;
   }
   std::size_t end = run.text.find_last_not_of(' ');

@@ -11,6 +11,7 @@
 #include "filelist/selection.h"
 #include "filelist/sorting.h"
 #include "platform/files/drives.h"
+#include "setup/colours.h"
 #include "setup/setup_menu.h"
 #include "winlib/colour_names.h"
 #include "winlib/help.h"
@@ -110,6 +111,11 @@ platform::KeyCode menu_key(RunState& run, platform::KeyCode key) {
 
 void one_pass(RunState& run) {
   winlib::help_topic_set(0);
+  if (run.colours != setup::colour_changes()) {
+    // Colours changed (in this run's Setup menu, or in a nested run): every window in the new ones.
+    run.colours = setup::colour_changes();
+    rebuild_layout(run);
+  }
   if (run.kind == filelist::KIND_TWO_LISTS && run.other_refresh != 0) {
     refresh_other(run);
   }
@@ -151,6 +157,7 @@ void command_loop(RunState& run) {
     return;
   }
   RunCount counted;
+  run.colours = setup::colour_changes();
   open_layout(run);
   if (run.second) {
     read_list(run, *run.second);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 #include "exec/command_state.h"
 #include "exec/shell_scan.h"
@@ -60,6 +62,29 @@ class SavedScreen {
   winlib::Cell* cells_;
 };
 
+// The window a run writes its output into keeps that output when the screen changes its size: its own
+// redraw (a list's page, the editor's text) waits until the run has ended.
+class OutputWindow {
+ public:
+  OutputWindow() : win_(winlib::current_window) {
+    if (win_ != nullptr) {
+      redraw_ = std::move(win_->redraw);
+      win_->redraw = nullptr;
+    }
+  }
+  ~OutputWindow() {
+    if (win_ != nullptr && win_->is_open != 0) {
+      win_->redraw = std::move(redraw_);
+    }
+  }
+  OutputWindow(const OutputWindow&) = delete;
+  OutputWindow& operator=(const OutputWindow&) = delete;
+
+ private:
+  winlib::Window* win_;
+  std::function<void()> redraw_;
+};
+
 // Runs the line through the processor, its names as the positional parameters; when the processor
 // named by COMSPEC cannot be started, through /bin/sh.
 void run_line(const CommandLine& line, platform::ChildOutput output) {
@@ -79,14 +104,8 @@ void show_unsafe(std::string_view line) {
 }
 
 int ask_parameter(std::string& parameter) {
-  int col = PROMPT_OFFSET + 1;
-  int row = PROMPT_OFFSET + 1;
-  if (winlib::current_window != nullptr) {
-    col += winlib::current_window->x;
-    row += winlib::current_window->y;
-  }
-  return static_cast<int>(
-      winlib::edit_prompt(parameter, PARAMETER_PROMPT, col, row, PROMPT_WIDTH, PROMPT_LENGTH));
+  winlib::PromptPlace place = winlib::place_below_corner(winlib::current_window, PROMPT_OFFSET, PROMPT_WIDTH);
+  return static_cast<int>(winlib::edit_prompt(parameter, PARAMETER_PROMPT, place, PROMPT_LENGTH));
 }
 
 void place_cursor_in_window() {
@@ -184,6 +203,7 @@ int run_command_console(std::string_view line, SaveScreen save, Wait wait) {
 int run_command(const CommandLine& line, SaveScreen save, Wait wait) {
   CommandRunning running;
   SavedScreen saved(save);
+  OutputWindow output;
   if (wait == Wait::yes) {
     winlib::win_clear();
     winlib::win_gotoxy(1, 1);

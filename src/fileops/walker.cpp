@@ -119,7 +119,8 @@ class TreeWalker : public platform::WalkVisitor {
         if (entry.kind == platform::WalkKind::special) {
           winlib::msg_flash("%s skipped: not a file", winlib::shown_name(entry.name, 40).c_str());
         } else if (!tree_copy_file(given_path(entry), entry.os2_path(),
-                                   entry.kind == platform::WalkKind::link, cancel_)) {
+                                   entry.kind == platform::WalkKind::link,
+                                   entry.facts != nullptr ? &entry.facts->stat : nullptr, cancel_)) {
           walk_state.stop = true;
         }
         break;
@@ -177,6 +178,13 @@ int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
   // The size needs no order; the commands and copies run in name order, the same on every host.
   options.order =
       mode == WALK_SIZE ? platform::WalkOrder::files_first : platform::WalkOrder::files_first_by_name;
+  // Folders are read ahead, with the facts the action needs, except for commands: a command may
+  // change folders that the walk has not reached yet.
+  if (mode != WALK_COMMAND) {
+    options.workers = platform::walk_workers();
+    options.read_ahead = static_cast<std::uint8_t>(
+        platform::WALK_READ_STAT | (TreeFilter::takes_hidden() ? 0 : platform::WALK_READ_HIDDEN));
+  }
   platform::WalkEnd end = platform::WalkEnd::completed;
   (void)platform::walk_directory(start, walker, options, end);
   return 0;

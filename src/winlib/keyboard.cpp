@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/keys/key_source.h"
+#include "platform/system/error_text.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/video.h"
 #include "winlib/global_keys.h"
 #include "winlib/screen.h"
+#include "winlib/screen_resize.h"
 #include "winlib/window.h"
 
 namespace winlib {
@@ -36,23 +39,44 @@ constexpr int kTestLast = 70;  // a field of 71 cells
 
 KeyHook hook_alt_f7 = nullptr;
 KeyHook hook_alt_f8 = nullptr;
-bool replay_suspended = false;  // key_peek reads the real keyboard even while a replay runs
+bool replay_suspended = false;         // key_peek reads the real keyboard even while a replay runs
+KeyCode held_key = platform::KC_NONE;  // read while the screen first followed a change of size
 
 void real_sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 SleepRoutine sleep_routine = real_sleep;
 
+// True when the terminal changed its size: the screen has followed it.
+bool follow_resize() {
+  if (!platform::video_size_changed()) {
+    return false;
+  }
+  scr_follow_terminal();
+  return true;
+}
+
 // Reads one complete key, polling every 32 ms so that the loop never blocks for long. A Ctrl-C
-// signal turns the key read into Ctrl-C.
-KeyCode read_raw_key() {
+// signal turns the key read into Ctrl-C. A change of the terminal's size comes first: the screen
+// follows it, and with `resize_key` the read gives KC_RESIZE (the key, if one came, waits).
+KeyCode read_raw_key(bool resize_key) {
   for (;;) {
+    if (follow_resize() && resize_key) {
+      return KC_RESIZE;
+    }
+    if (held_key != platform::KC_NONE) {
+      return std::exchange(held_key, platform::KC_NONE);
+    }
     platform::KeySource* source = platform::key_source();
     KeyCode code = source != nullptr ? source->read_key(kPollMs) : platform::KC_NONE;
     if (code != platform::KC_NONE) {
       int ctrl_c = platform::BREAK_CTRL_C;
       if (platform::break_flag.compare_exchange_strong(ctrl_c, platform::BREAK_NONE)) {
         code = platform::KC_CTRL_C;
+      }
+      if (follow_resize() && resize_key) {
+        held_key = code;
+        return KC_RESIZE;
       }
       return code;
     }
@@ -89,12 +113,15 @@ bool take_replayed_key(TakenKey& taken) {
   return true;
 }
 
-TakenKey take_key() {
+TakenKey take_key(bool resize_key) {
   TakenKey taken{};
+  if (follow_resize() && resize_key) {
+    return {KC_RESIZE, true};
+  }
   if (macro_replaying && !replay_suspended && take_replayed_key(taken)) {
     return taken;
   }
-  return {read_raw_key(), false};
+  return {read_raw_key(resize_key), false};
 }
 
 // Restores the replay suspension when a peek ends, also by a test's end-of-run exception.
@@ -115,9 +142,14 @@ void key_test_show(const char* text) {
   win_field_abs(text, kTestColumn, kTestRow, kTestLast);
 }
 
-KeyCode getkey() {
+namespace {
+
+KeyCode read_key(bool resize_key) {
   for (;;) {
-    TakenKey taken = take_key();
+    TakenKey taken = take_key(resize_key);
+    if (taken.code == KC_RESIZE) {
+      return KC_RESIZE;
+    }
     if (key_test) {
       char text[40];
       std::snprintf(text, sizeof text, " Gesamt %x #", static_cast<unsigned>(taken.code));
@@ -134,13 +166,25 @@ KeyCode getkey() {
     if (!taken.replayed) {
       macro_record_key(taken.code);
     }
+    platform::forget_host_error();  // a key starts a new command: an old failure's reason is stale
     return taken.code;
   }
 }
 
+}  // namespace
+
+KeyCode getkey() {
+  return read_key(false);
+}
+
+KeyCode getkey_or_resize() {
+  return read_key(true);
+}
+
 KeyCode key_peek() {
+  (void)follow_resize();
   platform::KeySource* source = platform::key_source();
-  if (source == nullptr || !source->key_waiting()) {
+  if (held_key == platform::KC_NONE && (source == nullptr || !source->key_waiting())) {
     return platform::KC_NONE;
   }
   ReplaySuspension suspension;
@@ -227,6 +271,7 @@ void keyboard_reset() {
   hook_alt_f7 = nullptr;
   hook_alt_f8 = nullptr;
   replay_suspended = false;
+  held_key = platform::KC_NONE;
   for (KeyCode key : {platform::KC_F1, KC_SHIFT_F9, KC_ALT_F10}) {
     (void)set_global_key_action(key, nullptr);
   }
