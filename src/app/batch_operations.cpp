@@ -102,26 +102,26 @@ bool prepare_differences(BatchRun& run) {
 }
 
 // Where the comparison's output goes: nothing added for CON (the output window), /dev/null for
-// NUL, else appended to the named file, which goes in as one word.
-std::string redirection(const std::string& output) {
+// NUL, else appended to the named file, which goes in as one value.
+void add_redirection(exec::CommandBuilder& line, const std::string& output) {
   std::string lowered = fileops::lower_ascii(output);
-  if (lowered == "con") {
-    return "";
-  }
   if (lowered == "nul") {
-    return " >>/dev/null";
+    line.text(" >>/dev/null");
+  } else if (lowered != "con") {
+    line.text(" >>").name(output);
   }
-  return " >>" + exec::quoted_name(output);
 }
 
-// The program with the entry and the file of the same name in the other directory, each one
-// quoted word; the status window shows the line as the user would type it.
+// The program with the entry and the file of the same name in the other directory, each one value;
+// the status window shows the line as the user would type it.
 StepEnd differences_step(BatchRun& run) {
   std::string other = fileops::join_path(run.other_directory, run.entry->info->name);
-  std::string line =
-      run.program + exec::quoted_name(run.path) + " " + exec::quoted_name(other) + redirection(run.text);
+  exec::CommandBuilder builder;
+  builder.text(run.program).name(run.path).text(" ").name(other);
+  add_redirection(builder, run.text);
   fileops::show_step_text(run, run.program + run.path + " " + other + " >>" + run.text, "");
-  if (fileops::ask_continue(run)) {
+  exec::CommandLine line;
+  if (fileops::ask_continue(run) && exec::build_command(builder, line)) {
     exec::SaveScreen save = run.output_window ? exec::SaveScreen::no : exec::SaveScreen::yes;
     (void)exec::run_command(line, save, exec::Wait::no);
   }

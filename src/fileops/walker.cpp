@@ -24,7 +24,7 @@ SpecialTexts special_texts;
 
 namespace {
 
-void run_in_window(const std::string& line) {
+void run_in_window(const exec::CommandLine& line) {
   (void)exec::run_command(line, exec::SaveScreen::no, exec::Wait::no);
 }
 
@@ -113,11 +113,7 @@ class TreeWalker : public platform::WalkVisitor {
         break;
       }
       case WALK_COMMAND:
-        walk_state.command_line = walk_state.command + " " + exec::quoted_name(entry.os2_path());
-        winlib::win_printf_here("\n%s", winlib::shown_name(walk_state.command_line).c_str());
-        if (recursive_runner != nullptr) {
-          recursive_runner(walk_state.command_line);
-        }
+        run_on(entry.os2_path());
         break;
       case WALK_COPY:
         if (entry.kind == platform::WalkKind::special) {
@@ -130,6 +126,20 @@ class TreeWalker : public platform::WalkVisitor {
         break;
       default:
         break;
+    }
+  }
+
+  // The command with the path appended as one value; shown with the path as it is.
+  static void run_on(const std::string& path) {
+    exec::CommandBuilder builder;
+    builder.text(walk_state.command).text(" ").name(path);
+    walk_state.command_line = builder.shown();
+    winlib::win_printf_here("\n%s", winlib::shown_name(walk_state.command_line).c_str());
+    exec::CommandLine line;
+    if (!exec::build_command(builder, line)) {
+      walk_state.stop = true;  // the same for every file: said once
+    } else if (recursive_runner != nullptr) {
+      recursive_runner(line);
     }
   }
 

@@ -46,16 +46,16 @@ TEST_F(Walker, FilesOfAFolderComeBeforeItsSubfolders) {
   file("T/Z/deep");
   file("T/b");
   file("T/a");
-  std::vector<std::string> lines;
-  static std::vector<std::string>* seen = nullptr;
+  std::vector<exec::CommandLine> lines;
+  static std::vector<exec::CommandLine>* seen = nullptr;
   seen = &lines;
-  set_recursive_runner([](const std::string& line) { seen->push_back(line); });
+  set_recursive_runner([](const exec::CommandLine& line) { seen->push_back(line); });
   script({});
   (void)recursive_command("C:\\T\\*.*", "wc");
   set_recursive_runner(nullptr);
   ASSERT_EQ(lines.size(), 3U);
-  EXPECT_EQ(lines[2], "wc " + exec::quoted_name("C:\\T\\Z\\deep"));
-  EXPECT_NE(lines[2].find(host("T/Z/deep")), std::string::npos) << "the host path goes into the line";
+  EXPECT_EQ(lines[2].text, "wc \"${mv2_1}\"");
+  EXPECT_EQ(lines[2].names, std::vector<std::string>{host("T/Z/deep")}) << "the host path is the value";
 }
 
 TEST_F(Walker, CopyTreeRebuildsTheSourceFolderBelowTheRoot) {
