@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "harness.h"
-#include "recorded_files.h"
 #include "platform/system/test_identity.h"
+#include "recorded_files.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
