@@ -1,7 +1,9 @@
 // Opening and closing the windows of a file-list screen, and changing the display mode.
 #include <cstring>
 
+#include "app/live_lists.h"
 #include "app/program.h"
+#include "app/trash_list.h"
 #include "app/run_state.h"
 #include "filelist/file_list_display.h"
 #include "setup/setup_block.h"
@@ -44,6 +46,12 @@ void open_layout(RunState& run) {
     open_place(run.path_row, layout.path_row, main, frame, "");
     open_place(run.key_help, layout.key_help, pulldown, pulldown, "");
     filelist::draw_key_help(run.key_help.get());
+    if (run.trash != nullptr) {
+      winlib::Window* caller = winlib::current_window;
+      winlib::current_window = run.key_help.get();
+      winlib::win_print(1, 1, TRASH_KEY_HELP, run.key_help.get()->width, winlib::PRINT_PLAIN);
+      winlib::current_window = caller;
+    }
   }
   if (layout.figures.width > 0) {
     open_place(run.figures, layout.figures, main, frame, "");
@@ -100,6 +108,9 @@ void change_layout(RunState& run, int kind) {
       run.second->other = nullptr;
     }
   } else {
+    if (run.live && run.second) {
+      run.live->forget(*run.second);
+    }
     run.second.reset();
   }
   run.kind = kind;

@@ -19,6 +19,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/system/signals.h"
 #include "platform/system/system_info.h"
+#include "platform/trash/trash.h"
 #include "platform/terminal/terminal.h"
 #include "setup/first_start.h"
 #include "setup/setup_block.h"
@@ -92,12 +93,16 @@ void apply_options(const StartOptions& options) {
   winlib::frames_init(options.ascii_frames ? 1 : 0);
 }
 
+EnvLookup environment_lookup(const ProgramEnvironment& environment) {
+  if (environment.env) {
+    return environment.env;
+  }
+  return [](const char* name) -> const char* { return std::getenv(name); };
+}
+
 void find_setup(const ProgramEnvironment& environment, const std::string& program_name) {
   bool morvane_missing = false;
-  EnvLookup env = environment.env;
-  if (!env) {
-    env = [](const char* name) -> const char* { return std::getenv(name); };
-  }
+  EnvLookup env = environment_lookup(environment);
   setup_path = find_setup_path(env, program_name, morvane_missing);
   if (morvane_missing) {
     (void)winlib::msg_box("%s", MORVANE_MESSAGE);
@@ -187,6 +192,8 @@ void load_setup(const ProgramEnvironment& environment, const char* argv0, const 
   display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
   install_tree_services(setup_path);
+  EnvLookup env = environment_lookup(environment);
+  platform::set_home_trash(platform::home_trash_from(env("XDG_DATA_HOME"), env("HOME")));
   if (options.nest_option != 0) {
     nest_option = options.nest_option;
   }

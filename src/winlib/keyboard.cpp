@@ -43,9 +43,15 @@ void real_sleep(int milliseconds) {
 }
 SleepRoutine sleep_routine = real_sleep;
 
+// What runs between polls while the keyboard is quiet; none outside getkey_or_idle.
+struct Idle {
+  IdleCheck check = nullptr;
+  void* context = nullptr;
+};
+
 // Reads one complete key, polling every 32 ms so that the loop never blocks for long. A Ctrl-C
-// signal turns the key read into Ctrl-C.
-KeyCode read_raw_key() {
+// signal turns the key read into Ctrl-C. 0 when the idle check ends the wait.
+KeyCode read_raw_key(const Idle& idle) {
   for (;;) {
     platform::KeySource* source = platform::key_source();
     KeyCode code = source != nullptr ? source->read_key(kPollMs) : platform::KC_NONE;
@@ -59,12 +65,16 @@ KeyCode read_raw_key() {
     if (source == nullptr) {
       sleep_ms(kPollMs);
     }
+    if (idle.check != nullptr && idle.check(idle.context)) {
+      return platform::KC_NONE;
+    }
   }
 }
 
 struct TakenKey {
   KeyCode code;
-  bool replayed;  // came from the macro (or ends it): not recorded again
+  bool replayed;      // came from the macro (or ends it): not recorded again
+  bool idle = false;  // no key: the idle check ended the wait
 };
 
 // The next key of the running replay; Esc typed meanwhile ends the replay and gives 0. Any other
@@ -89,12 +99,13 @@ bool take_replayed_key(TakenKey& taken) {
   return true;
 }
 
-TakenKey take_key() {
+TakenKey take_key(const Idle& idle) {
   TakenKey taken{};
   if (macro_replaying && !replay_suspended && take_replayed_key(taken)) {
     return taken;
   }
-  return {read_raw_key(), false};
+  KeyCode code = read_raw_key(idle);
+  return {code, false, code == platform::KC_NONE};
 }
 
 // Restores the replay suspension when a peek ends, also by a test's end-of-run exception.
@@ -116,8 +127,15 @@ void key_test_show(const char* text) {
 }
 
 KeyCode getkey() {
+  return getkey_or_idle(nullptr, nullptr);
+}
+
+KeyCode getkey_or_idle(IdleCheck idle, void* context) {
   for (;;) {
-    TakenKey taken = take_key();
+    TakenKey taken = take_key(Idle{idle, context});
+    if (taken.idle) {
+      return platform::KC_NONE;
+    }
     if (key_test) {
       char text[40];
       std::snprintf(text, sizeof text, " Gesamt %x #", static_cast<unsigned>(taken.code));

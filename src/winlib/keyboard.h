@@ -32,6 +32,11 @@ extern bool key_test;                               // show the key-code test di
 // Waits for a key (or takes the next macro key) and returns its code after the global handling.
 // Returns 0 once when Esc stops a replay.
 KeyCode getkey();
+// getkey that also watches for other work while the keyboard is quiet: after every poll that found no
+// key (about every 32 ms) `idle` runs, and when it answers true the wait ends with 0 at once: no key
+// was taken, nothing is recorded and a darkened screen stays dark.
+using IdleCheck = bool (*)(void* context);
+KeyCode getkey_or_idle(IdleCheck idle, void* context);
 // A waiting key read through getkey (replay suspended for the call), or 0 at once when none waits.
 KeyCode key_peek();
 // Reads and drops keys until none waits.

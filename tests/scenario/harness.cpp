@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
 
+#include "app/live_lists.h"
 #include "app/program.h"
 #include "platform/files/drives.h"
 #include "platform/keys/key_source.h"
@@ -16,6 +18,19 @@
 
 namespace scenario {
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kIdleStepMs = 32;       // the live clock's advance while the program waits
+constexpr std::int64_t kLongestWaitMs = 10000;  // an `until` that takes longer fails the test
+
+std::int64_t live_clock_ms = 0;
+
+}  // namespace
+
+std::int64_t Harness::live_clock() {
+  return live_clock_ms;
+}
 
 std::string trim(const std::string& text) {
   std::size_t end = text.find_last_not_of(' ');
@@ -45,6 +60,7 @@ Harness::Harness() {
   fs::create_directories(root_ + "/d");
   morvane_ = root_ + "/cfg";
   fs::create_directories(morvane_);
+  env_["XDG_DATA_HOME"] = root_ + "/data";  // the home trash, on the drives' file system
 }
 
 Harness::~Harness() {
@@ -98,9 +114,23 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
   (void)platform::select_drive(start_dir_.at(0));
   (void)platform::change_directory(start_dir_);
 
+  live_clock_ms = 0;
+  app::set_live_clock(&Harness::live_clock);
   std::size_t next = 0;
   std::function<void()> pending;
+  std::function<bool()> waiting;
+  std::int64_t waited = 0;
   platform::HeadlessKeySource source([&](platform::HeadlessKeySource& queue) {
+    if (waiting && !waiting()) {
+      if (waited >= kLongestWaitMs) {
+        ADD_FAILURE() << "the screen never came to what the step waits for:\n" << screen();
+        return platform::HeadlessKeySource::Dry::EndRun;
+      }
+      live_clock_ms += kIdleStepMs;
+      waited += kIdleStepMs;
+      return platform::HeadlessKeySource::Dry::Continue;  // no key: the program's idle work runs
+    }
+    waiting = nullptr;
     if (pending) {
       auto check = std::move(pending);
       pending = nullptr;
@@ -114,6 +144,8 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
       queue.push(key);
     }
     pending = step.check;
+    waiting = step.until;
+    waited = 0;
     return platform::HeadlessKeySource::Dry::Continue;
   });
   platform::set_key_source(&source);
@@ -140,6 +172,7 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
     ended_by_itself = false;
   }
   platform::set_key_source(nullptr);
+  app::set_live_clock(nullptr);
   return ended_by_itself;
 }
 

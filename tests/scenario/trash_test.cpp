@@ -1,0 +1,190 @@
+// Delete into the trash as a user sees it: the Setup question, the delete commands that say "trash",
+// the Trash list with restore, delete for ever and empty, a second disk with its own trash, a trash
+// that cannot be written, and the same trash as trash-cli sees it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "harness.h"
+#include "platform/files/test_small_disk.h"
+#include "setup/setup_block.h"
+
+namespace scenario {
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+constexpr KeyCode kF8 = KC_F1 + 7;
+
+class Trash : public ::testing::Test {
+ protected:
+  void SetUp() override { setup::setup_block = {}; }
+
+  bool shows(const std::string& text) const { return h.screen().find(text) != std::string::npos; }
+  bool exists(const std::string& os2_path) const { return fs::exists(fs::symlink_status(h.host(os2_path))); }
+  std::string home_trash() const { return h.root() + "/data/Trash"; }
+  std::string read(const std::string& host) const {
+    std::ifstream in(host, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The keys that answer yes to " Delete into Trash ? " in the Setup menu.
+  static std::vector<KeyCode> trash_on() { return keys({{KC_ALT_T}, text_keys("ty")}); }
+  // File > Trash.
+  static std::vector<KeyCode> trash_list() { return keys({{KC_ALT_F}, text_keys("h")}); }
+
+  // Runs a shell command with the test's home trash; its output.
+  std::string shell(const std::string& command) const {
+    std::string line = "XDG_DATA_HOME='" + h.root() + "/data' " + command + " 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(line.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        out += buffer;
+      }
+      ::pclose(pipe);
+    }
+    return out;
+  }
+
+  Harness h;
+};
+
+TEST_F(Trash, DeleteCommandsMoveIntoTheTrashWithQuestionsThatSaySo) {
+  h.file("C:\\A.TXT", "a");
+  h.file("C:\\B.TXT", "b");
+  h.file("C:\\C.TXT", "c");
+  h.file("C:\\TREE\\SUB\\X", "x");
+  h.run({{trash_on(), [&] { EXPECT_EQ(setup::setup_block.trash, 1); }},
+         {{KC_DOWN, KC_DEL}, [&] { EXPECT_TRUE(shows(" Trash ' A.TXT ' ? ")) << h.screen(); }},
+         {{'y'},
+          [&] {
+            EXPECT_FALSE(exists("C:\\A.TXT"));
+            EXPECT_EQ(read(home_trash() + "/files/A.TXT"), "a");
+            EXPECT_TRUE(read(home_trash() + "/info/A.TXT.trashinfo").starts_with("[Trash Info]\nPath=" + h.host("C:\\A.TXT")));
+          }},
+         {{KC_UP, KC_DEL, 'y'}, [&] { EXPECT_TRUE(shows(" Trash all directories below 'TREE' ? ")) << h.screen(); }},
+         {{'y'}, [&] { EXPECT_TRUE(shows("ALL FILES AND DIRECTORIES BELOW 'TREE' WILL BE TRASHED !")) << h.screen(); }},
+         {{'y'},
+          [&] {
+            EXPECT_FALSE(exists("C:\\TREE"));
+            EXPECT_EQ(read(home_trash() + "/files/TREE/SUB/X"), "x");
+          }},
+         {keys({text_keys("s*.TXT"), {KC_ENTER}, {KC_ALT_D}}),
+          [&] { EXPECT_TRUE(shows(" Trash ' all selected Files ' ? ")) << h.screen(); }},
+         {{'y', 'n'}, [&] {  // no confirmation for each file
+            EXPECT_FALSE(exists("C:\\B.TXT"));
+            EXPECT_FALSE(exists("C:\\C.TXT"));
+            EXPECT_EQ(read(home_trash() + "/files/C.TXT"), "c");
+          }}});
+}
+
+TEST_F(Trash, TheTrashListRestoresDeletesForEverAndEmpties) {
+  for (const char* name : {"KEEP.TXT", "GONE.TXT", "LAST.TXT"}) {
+    h.file(std::string("C:\\DOCS\\") + name, name);
+  }
+  h.start_in("C:\\DOCS");
+  h.run({{trash_on(), nullptr},
+         {{KC_DOWN, KC_DEL, 'y', KC_DEL, 'y', KC_DEL, 'y'},
+          [&] { EXPECT_TRUE(fs::is_empty(h.host("C:\\DOCS"))) << h.screen(); }},
+         {{KC_BACKSPACE},
+          [&] { fs::remove_all(h.host("C:\\DOCS")); }},  // the folder goes too: restoring makes it again
+         {trash_list(),
+          [&] {
+            EXPECT_TRUE(shows("GONE")) << h.screen();
+            EXPECT_TRUE(shows("C:\\DOCS\\GONE.TXT")) << "the cursor entry's original path\n" << h.screen();
+          }},
+         {{'r'},
+          [&] {
+            EXPECT_EQ(read(h.host("C:\\DOCS\\GONE.TXT")), "GONE.TXT");
+            EXPECT_FALSE(shows("GONE")) << h.screen();
+          }},
+         {{KC_DEL}, [&] { EXPECT_TRUE(shows(" Delete ' KEEP.TXT ' ? ")) << h.screen(); }},
+         {{'y'},
+          [&] {
+            EXPECT_FALSE(fs::exists(home_trash() + "/files/KEEP.TXT"));
+            EXPECT_FALSE(fs::exists(home_trash() + "/info/KEEP.TXT.trashinfo"));
+          }},
+         {{kF8}, [&] { EXPECT_TRUE(shows(" Empty the Trash ? ")) << h.screen(); }},
+         {{'y'}, [&] {
+            EXPECT_TRUE(fs::is_empty(home_trash() + "/files"));
+            EXPECT_TRUE(shows("C:\\*.*")) << "the list ended with the last entry\n" << h.screen();
+          }},
+         {trash_list(), [&] { EXPECT_TRUE(shows(" The Trash is empty ! ")) << h.screen(); }}});
+}
+
+TEST_F(Trash, RestoringOntoAnExistingEntryAsksAndKeepsItInTheTrash) {
+  h.file("C:\\NOTE", "old");
+  h.run({{trash_on(), nullptr},
+         {{KC_DEL, 'y'}, [&] { h.file("C:\\NOTE", "new"); }},
+         {keys({trash_list(), {'r'}}), [&] { EXPECT_TRUE(shows("'C:\\NOTE' exists")) << h.screen(); }},
+         {{'y'}, [&] {
+            EXPECT_EQ(read(h.host("C:\\NOTE")), "old");
+            EXPECT_EQ(read(home_trash() + "/files/NOTE.2"), "new");  // the one in the way is in the trash
+          }}});
+}
+
+TEST_F(Trash, ASecondDiskHasItsOwnTrashAndAFullOrReadOnlyOneKeepsTheFile) {
+  platform::testing::SmallDisk disk(h.root() + "/disk", 256);
+  if (!disk.mounted()) {
+    GTEST_SKIP() << disk.reason();
+  }
+  h.extra_drives("F=" + h.root() + "/disk");
+  std::ofstream(h.root() + "/disk/FAR.TXT") << "far";
+  std::ofstream(h.root() + "/disk/STAYS.TXT") << "stays";
+  std::string trash = h.root() + "/disk/.Trash-" + std::to_string(::getuid());
+  h.run({{keys({trash_on(), {KC_CTRL_A + 5}}), nullptr},
+         {{KC_DEL, 'y'},
+          [&] {
+            EXPECT_EQ(read(trash + "/files/FAR.TXT"), "far");
+            EXPECT_TRUE(read(trash + "/info/FAR.TXT.trashinfo").starts_with("[Trash Info]\nPath=FAR.TXT\n"));
+          }},
+         {trash_list(), [&] { EXPECT_TRUE(shows("F:\\FAR.TXT")) << h.screen(); }},
+         {{KC_ESC}, [&] { disk.fill(); }},
+         {{KC_DEL, 'y'},
+          [&] {
+            EXPECT_TRUE(shows("STAYS.TXT not moved to the Trash !")) << h.screen();
+            EXPECT_TRUE(shows("The disk is full"));
+          }},
+         {{KC_ENTER},
+          [&] {
+            EXPECT_EQ(read(h.root() + "/disk/STAYS.TXT"), "stays");
+            fs::remove(h.root() + "/disk/filler");
+            EXPECT_TRUE(disk.make_read_only());
+          }},
+         {{KC_DEL, 'y'}, [&] { EXPECT_TRUE(shows("The disk is read-only")) << h.screen(); }},
+         {{KC_ENTER}, [&] { EXPECT_EQ(read(h.root() + "/disk/STAYS.TXT"), "stays"); }}});
+}
+
+TEST_F(Trash, TrashCliSeesWhatTheProgramTrashesAndTheOtherWayRound) {
+  if (shell("command -v trash-list trash-put trash-restore").empty()) {
+    GTEST_SKIP() << "trash-cli is not installed (Debian package trash-cli)";
+  }
+  h.file("C:\\MINE.TXT", "mine");
+  h.file("C:\\THEIRS.TXT", "theirs");
+  h.file("C:\\BACK.TXT", "back");
+  h.run({{keys({trash_on(), {KC_DEL, 'y', KC_DEL, 'y'}}),
+          [&] {
+            std::string listed = shell("trash-list");
+            EXPECT_NE(listed.find(h.host("C:\\BACK.TXT")), std::string::npos) << listed;
+            EXPECT_NE(listed.find(h.host("C:\\MINE.TXT")), std::string::npos) << listed;
+            // trash-restore puts one back: it lists the entries of the folder and reads a number.
+            shell("echo 0 | trash-restore '" + h.host("C:\\BACK.TXT") + "'");
+            EXPECT_EQ(read(h.host("C:\\BACK.TXT")), "back");
+            shell("trash-put '" + h.host("C:\\THEIRS.TXT") + "'");
+          }},
+         {trash_list(), [&] { EXPECT_TRUE(shows("THEIRS")) << h.screen(); }},
+         {keys({text_keys("gTHEIRS"), {KC_ENTER, 'r'}}), [&] {
+            EXPECT_EQ(read(h.host("C:\\THEIRS.TXT")), "theirs");
+            EXPECT_EQ(shell("trash-list").find("THEIRS"), std::string::npos);
+          }}});
+}
+
+}  // namespace
+}  // namespace scenario
