@@ -83,6 +83,8 @@ filelist::FileListPtr trash_entries(TrashView& view) {
   }
   filelist::arrange_as_read(list->head_ref, setup::setup_block.sort_mode);
   list->cursor = list->head;
+  list->cursor_x = 1;
+  list->cursor_y = 1;
   if (list->count == 0) {
     return nullptr;
   }

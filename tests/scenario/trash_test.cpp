@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,13 @@ class Trash : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // Today as the full view shows dates ("16.12.26").
+  static std::string today() {
+    std::time_t now = std::time(nullptr);
+    char text[16];
+    std::strftime(text, sizeof text, "%d.%m.%y", std::localtime(&now));
+    return text;
+  }
   // The keys that answer yes to " Delete into Trash ? " in the Setup menu.
   static std::vector<KeyCode> trash_on() { return keys({{KC_ALT_T}, text_keys("ty")}); }
   // File > Trash.
@@ -41,7 +49,7 @@ class Trash : public ::testing::Test {
 
   // Runs a shell command with the test's home trash; its output.
   std::string shell(const std::string& command) const {
-    std::string line = "XDG_DATA_HOME='" + h.root() + "/data' " + command + " 2>&1";
+    std::string line = "export XDG_DATA_HOME='" + h.root() + "/data'; " + command + " 2>&1";
     std::string out;
     if (FILE* pipe = ::popen(line.c_str(), "r")) {
       char buffer[512];
@@ -91,13 +99,15 @@ TEST_F(Trash, TheTrashListRestoresDeletesForEverAndEmpties) {
   }
   h.start_in("C:\\DOCS");
   h.run({{trash_on(), nullptr},
-         {{KC_DOWN, KC_DEL, 'y', KC_DEL, 'y', KC_DEL, 'y'},
-          [&] { EXPECT_TRUE(fs::is_empty(h.host("C:\\DOCS"))) << h.screen(); }},
+         {{KC_DOWN, KC_DEL, 'y'}, nullptr},
+         {{KC_DEL, 'y'}, nullptr},
+         {{KC_DEL, 'y'}, [&] { EXPECT_TRUE(fs::is_empty(h.host("C:\\DOCS"))) << h.screen(); }},
          {{KC_BACKSPACE},
           [&] { fs::remove_all(h.host("C:\\DOCS")); }},  // the folder goes too: restoring makes it again
          {trash_list(),
           [&] {
-            EXPECT_TRUE(shows("GONE")) << h.screen();
+            EXPECT_TRUE(h.text(2, 4, 63).starts_with("GONE     TXT")) << h.screen();
+            EXPECT_NE(h.text(2, 4, 63).find(today()), std::string::npos) << "the deletion date";
             EXPECT_TRUE(shows("C:\\DOCS\\GONE.TXT")) << "the cursor entry's original path\n" << h.screen();
           }},
          {{'r'},
@@ -168,20 +178,26 @@ TEST_F(Trash, TrashCliSeesWhatTheProgramTrashesAndTheOtherWayRound) {
   }
   h.file("C:\\MINE.TXT", "mine");
   h.file("C:\\THEIRS.TXT", "theirs");
-  h.file("C:\\BACK.TXT", "back");
-  h.run({{keys({trash_on(), {KC_DEL, 'y', KC_DEL, 'y'}}),
+  h.file("C:\\SUB\\BACK.TXT", "back");
+  h.start_in("C:\\SUB");
+  h.run({{trash_on(), nullptr},
+         {{KC_DOWN, KC_DEL, 'y'}, nullptr},
+         {{KC_BACKSPACE}, nullptr},  // reading takes the keys typed meanwhile: none ahead
+         {{KC_DOWN, KC_DEL, 'y'},
           [&] {
             std::string listed = shell("trash-list");
-            EXPECT_NE(listed.find(h.host("C:\\BACK.TXT")), std::string::npos) << listed;
+            EXPECT_NE(listed.find(h.host("C:\\SUB\\BACK.TXT")), std::string::npos) << listed;
             EXPECT_NE(listed.find(h.host("C:\\MINE.TXT")), std::string::npos) << listed;
-            // trash-restore puts one back: it lists the entries of the folder and reads a number.
-            shell("echo 0 | trash-restore '" + h.host("C:\\BACK.TXT") + "'");
-            EXPECT_EQ(read(h.host("C:\\BACK.TXT")), "back");
+            // trash-restore lists what was trashed from its working folder and reads the number of the
+            // one to restore.
+            std::string restored = shell("cd '" + h.host("C:\\SUB") + "' && echo 0 | trash-restore");
+            EXPECT_EQ(read(h.host("C:\\SUB\\BACK.TXT")), "back") << restored;
             shell("trash-put '" + h.host("C:\\THEIRS.TXT") + "'");
           }},
          {trash_list(), [&] { EXPECT_TRUE(shows("THEIRS")) << h.screen(); }},
-         {keys({text_keys("gTHEIRS"), {KC_ENTER, 'r'}}), [&] {
-            EXPECT_EQ(read(h.host("C:\\THEIRS.TXT")), "theirs");
+         {keys({text_keys("gTHEIRS*"), {KC_ENTER}}), nullptr},
+         {{'r'}, [&] {
+            EXPECT_EQ(read(h.host("C:\\THEIRS.TXT")), "theirs") << h.screen();
             EXPECT_EQ(shell("trash-list").find("THEIRS"), std::string::npos);
           }}});
 }
