@@ -18,6 +18,7 @@
 #include "filelist/file_list_display.h"
 #include "filelist/selection.h"
 #include "platform/files/drives.h"
+#include "platform/files/path_resolution.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
 #include "winlib/general_services.h"
@@ -25,6 +26,8 @@
 #include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
+#include "winlib/path_prompt.h"
+#include "winlib/shown_name.h"
 #include "winlib/wild_match.h"
 #include "winlib/window.h"
 
@@ -165,6 +168,32 @@ void find_and_go(RunState& run, std::string pattern) {
   }
 }
 
+// Goes to the folder of a typed path, each level matched to the disk. A folder that is not there, a
+// name that matches several by case only, or a drive that is not ready is said so, and the list stays
+// where it was.
+void go_to_folder(RunState& run, const std::string& typed) {
+  std::string folder;
+  if (!winlib::resolve_prompt_path(typed, winlib::MissingLevels::none, folder)) {
+    return;
+  }
+  int previous = 0;
+  int drives = 0;
+  if (winlib::drive_ready(folder[0] - 'A' + 1, previous, drives) != 0) {
+    (void)winlib::msg_box("%s", winlib::drive_error_texts[winlib::DRIVE_NOT_READY]);
+    return;
+  }
+  platform::Result result = platform::change_directory(folder);
+  if (result != platform::NO_ERROR) {
+    (void)platform::select_drive(static_cast<char>('A' + previous - 1));
+    std::string shown = winlib::shown_name(folder, 60);
+    (void)winlib::msg_box(
+        result == platform::ERROR_PATH_NOT_FOUND ? winlib::FOLDER_NOT_FOUND : "\n%s : access denied ",
+        shown.c_str());
+    return;
+  }
+  run.level = LEVEL_REREAD;
+}
+
 void goto_command(RunState& run, std::string& destination) {
   std::string text = destination;
   if (!ask(run, "Goto :", 40, 80, text)) {
@@ -172,22 +201,13 @@ void goto_command(RunState& run, std::string& destination) {
   }
   // Only the drive letter is upper-cased: a folder's name keeps its case on a case-keeping drive. A
   // typed host path ("/srv", "~/src") goes to its drive's folder.
-  if (!typed_path(text)) {
-    return;
-  }
   if (text.size() >= 2 && text[1] == ':') {
     text[0] = upper(text.substr(0, 1))[0];
   }
   run.goto_text = text;
-  if ((text.size() >= 2 && text[1] == ':') || text.find('\\') != std::string::npos) {
-    char letter = text[0];
-    if (letter >= 'A' && letter <= 'Z') {
-      int previous = 0;
-      int drives = 0;
-      (void)winlib::drive_ready(letter - 'A' + 1, previous, drives);  // a drive that fails stays unchanged
-    }
-    (void)platform::change_directory(text);
-    run.level = LEVEL_REREAD;
+  if ((text.size() >= 2 && text[1] == ':') || text.find('\\') != std::string::npos ||
+      platform::is_host_typed(text)) {
+    go_to_folder(run, text);
     return;
   }
   find_and_go(run, text);

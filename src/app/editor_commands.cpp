@@ -5,8 +5,8 @@
 #include "editor/edit_file.h"
 #include "filelist/read_directory.h"
 #include "platform/files/dir_search.h"
-#include "platform/files/typed_path.h"
 #include "winlib/line_editor.h"
+#include "winlib/path_prompt.h"
 #include "winlib/screen.h"
 
 namespace app {
@@ -39,7 +39,12 @@ void edit_command(RunState& run, platform::KeyCode /*key*/) {
                           kNameLength) != platform::KC_ENTER) {
     return;
   }
-  (void)editor::edit_file(platform::os2_typed_path(name));
+  // The file may be new, but its folder must be there; each level is matched to the disk.
+  std::string path;
+  if (!name.empty() && !winlib::resolve_prompt_path(name, winlib::MissingLevels::last, path)) {
+    return;
+  }
+  (void)editor::edit_file(path);
   if (list.cursor != nullptr && filelist::is_real(*list.cursor)) {
     (void)filelist::refresh_entry(*list.cursor, list);
   }

@@ -15,11 +15,8 @@ namespace app {
 // The destination/goto text, kept between commands and between runs.
 [[nodiscard]] std::string& destination_text();
 
-// A typed path that begins with "/" or "~" is a host path: it becomes the OS/2 path of its drive.
-// False (the text unchanged) when it lies under no drive.
-[[nodiscard]] bool typed_path(std::string& text);
-
 // The full-width input line `prompt` on the bottom row, prefilled with `text` (at most 75 characters).
+// The typed path is matched to the disk level by level; levels that do not exist keep the typed case.
 // 27 for Esc; 0 for an empty or refused path, or when creating a missing one is declined; 1 for an
 // existing (or just made) directory, whose path is then copied back into `text`.
 [[nodiscard]] int ask_path(std::string& text, const char* prompt);

@@ -18,6 +18,7 @@
 #include "tree/tree_window.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
+#include "winlib/path_prompt.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -100,7 +101,7 @@ bool split_search_input(const std::string& input, std::string& start, std::strin
   std::size_t slash = input.rfind('\\');
   std::string folder = slash == std::string::npos ? "\\" : input.substr(0, slash + 1);
   pattern = trimmed(slash == std::string::npos ? input : input.substr(slash + 1));
-  if (platform::full_path(folder, start) != platform::NO_ERROR) {
+  if (!winlib::resolve_prompt_path(folder, winlib::MissingLevels::none, start)) {
     return false;
   }
   if (pattern.empty()) {
@@ -124,8 +125,7 @@ void file_find_prompt() {
   std::string start;
   std::string pattern;
   if (!split_search_input(search_text, start, pattern)) {
-    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
-    return;
+    return;  // the folder is not there; the message has been shown
   }
   find_into_global_list(start, pattern, nullptr);
 }

@@ -1,7 +1,5 @@
 // The path prompts of the file commands: ask_path with its " Create path '%s' ? " question, the
-// destination prompt with the tree chooser, and host paths typed into prompts.
-#include <cstdlib>
-
+// destination prompt with the tree chooser.
 #include "app/file_commands.h"
 #include "fileops/batch.h"
 #include "fileops/make_dir.h"
@@ -11,6 +9,7 @@
 #include "winlib/general_services.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
+#include "winlib/path_prompt.h"
 #include "winlib/screen.h"
 #include "winlib/shown_name.h"
 
@@ -47,23 +46,6 @@ std::string& destination_text() {
   return text;
 }
 
-bool typed_path(std::string& text) {
-  if (text.empty() || (text[0] != '/' && text[0] != '~')) {
-    return true;
-  }
-  std::string host = text;
-  if (text[0] == '~' && (text.size() == 1 || text[1] == '/')) {
-    const char* home = std::getenv("HOME");
-    host = std::string(home != nullptr && *home != '\0' ? home : "/") + text.substr(1);
-  }
-  std::string os2;
-  if (platform::os2_path_of_host(host, os2) != platform::NO_ERROR) {
-    return false;
-  }
-  text = os2;
-  return true;
-}
-
 int ask_path(std::string& text, const char* prompt) {
   std::string typed = text;
   if (winlib::edit_line(typed, prompt, 1, winlib::screen_rows, winlib::screen_cols, kPathChars, false) !=
@@ -71,17 +53,19 @@ int ask_path(std::string& text, const char* prompt) {
     return 27;
   }
   typed = trimmed(typed);
-  if (typed.empty() || !typed_path(typed) || winlib::name_check(typed) != 0) {
+  std::string path;
+  if (typed.empty() || !winlib::resolve_prompt_path(typed, winlib::MissingLevels::any, path) ||
+      winlib::name_check(path) != 0) {
     return 0;
   }
-  std::string path = typed;
   int status = fileops::check_dir(path);
   if (status == fileops::DIR_MISSING) {
     std::string shown = winlib::shown_name(fileops::fold_for_drive(path), 45);
     if (winlib::ask_yes_no(1, " Create path '%s' ? ", shown.c_str()) != 'Y') {
       return 0;
     }
-    status = fileops::make_path(path) == fileops::DIR_MISSING ? fileops::DIR_EXISTS : fileops::DIR_CRITICAL;
+    // A path that cannot be made is reported with its name, never passed over in silence.
+    status = fileops::make_directory(path) == 0 ? fileops::DIR_EXISTS : fileops::DIR_CRITICAL;
   }
   if (status != fileops::DIR_EXISTS) {
     return 0;

@@ -56,8 +56,7 @@ void text_search_recursive() {
   std::string start;
   std::string pattern;
   if (!split_search_input(fileops::special_texts.input, start, pattern)) {
-    (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
-    return;
+    return;  // the folder is not there; the message has been shown
   }
   find_into_global_list(start, pattern, file_test);
 }

@@ -18,7 +18,8 @@ void file_find_prompt();
 
 // Splits a typed "folder\pattern" at its last "\": the start folder (the part up to and with the
 // "\", the current drive's root without one) made full, and the pattern (trailing blanks removed;
-// "*.*" when empty; lower case on a drive that folds case). False when the folder cannot be made full.
+// "*.*" when empty; lower case on a drive that folds case). The folder is matched to the disk level by
+// level; false, after a message naming it, when it is not there.
 [[nodiscard]] bool split_search_input(const std::string& input, std::string& start, std::string& pattern);
 
 // File find from `start` (a full or relative directory) for `pattern` with a per-file test (may be

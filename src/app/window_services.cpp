@@ -20,7 +20,8 @@ class ReadingBoxes final : public filelist::ReadDirectoryUi {
     window_ = nullptr;
   }
   void show_access_error() override { (void)winlib::msg_box("%s", filelist::ACCESS_ERROR_MESSAGE); }
-  bool cancel_requested() override { return winlib::stop_key_waiting() && winlib::ask_cancel(); }
+  // One waiting key is taken: Esc asks, any other is dropped.
+  bool cancel_requested() override { return winlib::key_peek() == platform::KC_ESC && winlib::ask_cancel(); }
 
  private:
   winlib::Window* window_ = nullptr;

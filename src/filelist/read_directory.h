@@ -23,7 +23,7 @@ class ReadDirectoryUi {
   virtual void hide_reading() {}
   // Shows ACCESS_ERROR_MESSAGE in a message box that waits for a key.
   virtual void show_access_error() {}
-  // True when Esc, Ctrl-C or Ctrl-\ is waiting and " Cancel operation ? " is answered yes.
+  // True when a key is waiting, it is Esc, and " Cancel operation ? " is answered yes.
   [[nodiscard]] virtual bool cancel_requested() { return false; }
 };
 

@@ -43,6 +43,11 @@ void show_state(const std::string& time, const std::string& date, std::uint8_t a
   winlib::win_printf(1, 4, " Attr : %s", attribute_text(attributes).c_str());
 }
 
+// A change the file system refused is reported with the file's name.
+void report_refused(std::string_view path) {
+  (void)winlib::msg_box("File open error %s \n", winlib::shown_name(path).c_str());
+}
+
 // Edits the time and then the date in place; the stamp is set only when both end with Enter and
 // make a real time.
 void edit_stamp(std::string_view path, platform::FileTime stamp) {
@@ -56,8 +61,9 @@ void edit_stamp(std::string_view path, platform::FileTime stamp) {
     return;
   }
   platform::FileTime typed;
-  if (parse_stamp(time, date, typed.time, typed.date) && !(typed == stamp)) {
-    (void)platform::set_file_time(path, typed);
+  if (parse_stamp(time, date, typed.time, typed.date) && !(typed == stamp) &&
+      platform::set_file_time(path, typed) != platform::NO_ERROR) {
+    report_refused(path);
   }
 }
 
@@ -140,8 +146,10 @@ int attribute_dialog(std::string_view path, std::uint8_t attributes) {
     done = key == platform::KC_ENTER || key == platform::KC_ESC;
     constexpr std::uint8_t kWritten =
         platform::FILE_ARCHIVE | platform::FILE_HIDDEN | platform::FILE_READONLY | platform::FILE_SYSTEM;
-    if ((wanted & kWritten) != (current & kWritten)) {
-      (void)platform::set_attributes(path, static_cast<std::uint8_t>(wanted & ~platform::FILE_DIRECTORY));
+    if ((wanted & kWritten) != (current & kWritten) &&
+        platform::set_attributes(path, static_cast<std::uint8_t>(wanted & ~platform::FILE_DIRECTORY)) !=
+            platform::NO_ERROR) {
+      report_refused(path);
     }
   }
   winlib::msg_close(window);

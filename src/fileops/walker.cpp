@@ -3,6 +3,7 @@
 #include "fileops/walker.h"
 
 #include "exec/command_runner.h"
+#include "fileops/copy.h"
 #include "fileops/copy_internal.h"
 #include "fileops/path_text.h"
 #include "fileops/tree_filter.h"
@@ -49,6 +50,17 @@ class TreeWalker : public platform::WalkVisitor {
     return platform::WalkStep::go_on;
   }
 
+  // A folder whose entries cannot be read stops a copy with its name: what it holds would else be
+  // missing from the copy without a word.
+  platform::WalkStep not_entered(const platform::WalkEntry& folder, platform::WalkRefusal reason,
+                                 platform::Result /*error*/) override {
+    return reason == platform::WalkRefusal::unreadable ? unreadable(folder) : platform::WalkStep::go_on;
+  }
+
+  platform::WalkStep leave(const platform::WalkEntry& folder, bool complete) override {
+    return complete ? platform::WalkStep::go_on : unreadable(folder);
+  }
+
   platform::WalkStep visit(const platform::WalkEntry& entry) override {
     if (stopping() || cancel_.requested()) {
       walk_state.stop = true;
@@ -63,6 +75,16 @@ class TreeWalker : public platform::WalkVisitor {
 
  private:
   [[nodiscard]] static bool stopping() { return walk_state.stop; }
+
+  platform::WalkStep unreadable(const platform::WalkEntry& folder) {
+    if (mode_ != WALK_COPY || stopping()) {
+      return platform::WalkStep::go_on;  // a walk that stops itself leaves its folders unfinished
+    }
+    (void)winlib::msg_box("File open error %s \n", winlib::shown_name(folder.os2_path()).c_str());
+    walk_state.copy_result = COPY_NO_SOURCE;
+    walk_state.stop = true;
+    return platform::WalkStep::stop;
+  }
 
   [[nodiscard]] bool matches(std::string_view name) const {
     return mask_matches(walk_state.mask, fold_ ? lower_ascii(name) : std::string(name));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/file_ops.h"
 #include "platform/files/safe_write.h"
 #include "setup/setup_block.h"
 #include "setup/setup_names.h"
@@ -63,15 +64,26 @@ void take_colours(const SetupBlock& block) {
   colour_spare = block.colours[winlib::kColourSlotCount];
 }
 
-void read_file(std::string_view path) {
+// How reading the setup file went.
+enum class SetupRead {
+  read,        // what the file holds is in the block (a short file fills its start)
+  missing,     // there is no file yet
+  unreadable,  // the file is there but could not be opened or read: the block keeps the defaults
+};
+
+SetupRead read_file(std::string_view path) {
   platform::Stream file = winlib::shared_fopen(path, "rb");
   if (!file.is_open()) {
-    return;
+    return platform::path_exists(path) ? SetupRead::unreadable : SetupRead::missing;
   }
   std::array<unsigned char, SETUP_FILE_SIZE> bytes{};
   std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  std::memcpy(&setup_block, bytes.data(), count);
+  bool failed = std::ferror(file.get()) != 0;
+  if (!failed) {
+    std::memcpy(&setup_block, bytes.data(), count);
+  }
   (void)winlib::shared_fclose(file);
+  return failed ? SetupRead::unreadable : SetupRead::read;
 }
 
 }  // namespace
@@ -81,7 +93,7 @@ void set_nest_option_target(int* target) {
 }
 
 int setup_load(std::string_view path) {
-  read_file(path);
+  SetupRead outcome = read_file(path);
   SetupBlock& block = setup_block;
   terminate_texts(block);
   reset_unknown_values(block);
@@ -103,7 +115,9 @@ int setup_load(std::string_view path) {
   }
   winlib::set_user_level_source(&block.user_level);
   winlib::help_set_file(winlib::help_file_for(path));
-  return setup_save(path);
+  // A file that is there but could not be read keeps the user's settings: the defaults in use now
+  // are not written over it.
+  return outcome == SetupRead::unreadable ? 0 : setup_save(path);
 }
 
 int setup_save(std::string_view path) {

@@ -2,6 +2,7 @@
 #include "setup/user_menu.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,13 @@ int user_menu_show(std::string_view path, int flag) {
     return -1;
   }
   UserMenu menu(read_user_menu(file.get()));
+  bool failed = std::ferror(file.get()) != 0;
   (void)winlib::shared_fclose(file);
+  if (failed) {
+    // A file that could not be read to its end is not shown as a menu with entries missing.
+    (void)winlib::msg_box(FILE_OPEN_ERROR, name.c_str());
+    return -1;
+  }
   show_errors(menu.definition.errors);
   winlib::Pulldown pulldown = placed_pulldown(menu);
   KeepDirectory kept;

@@ -5,6 +5,7 @@
 #include "platform/files/drives.h"
 #include "platform/files/fs_info.h"
 #include "platform/files/os2_path.h"
+#include "platform/files/path_resolution.h"
 #include "platform/terminal/utf8.h"
 #include "setup/setup_block.h"
 #include "tree/tree_browser.h"
@@ -224,8 +225,9 @@ TreeBrowser::Step TreeBrowser::make_directory() {
     path += '\\';
   }
   path += name;
+  // A name that the folder holds already, also in another case, cannot be made again.
   if (!one_directory_name(name) || platform::text_chars(path) > platform::MAX_PATH_CHARS ||
-      tree_make_one(path) != 0) {
+      platform::resolve_typed_path(path).match != platform::PathMatch::partial || tree_make_one(path) != 0) {
     (void)winlib::msg_box("%s", DIRECTORY_ACCESS_ERROR);
     winlib::win_select(window_);
     return Step::go_on;

@@ -86,7 +86,7 @@ class ScanVisitor final : public platform::WalkVisitor {
 }  // namespace
 
 bool cancel_asked() {
-  return winlib::stop_key_waiting() && winlib::ask_cancel();
+  return winlib::key_peek() == platform::KC_ESC && winlib::ask_cancel();
 }
 
 bool scan_drive(TreeNode& root, winlib::Window* box) {

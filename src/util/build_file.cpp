@@ -175,8 +175,7 @@ int Builder::run(platform::File& first_part) {
 // The output's full path: the destination folder and the header's name.
 bool output_path(const PartHeader& header, std::string_view destination, std::string& output) {
   std::string folder;
-  if (!typed_folder(destination, folder)) {
-    report_name(FILE_OPEN_ERROR, destination);
+  if (!typed_folder(destination, folder)) {  // the message has been shown
     return false;
   }
   output = join_folder(folder, header.name);

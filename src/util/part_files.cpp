@@ -1,29 +1,31 @@
 // Folders, drives and messages of split and build.
 #include "util/part_files.h"
 
-#include <cstdlib>
-
 #include "platform/files/drives.h"
 #include "platform/files/fs_info.h"
 #include "platform/files/os2_path.h"
+#include "platform/files/path_resolution.h"
 #include "util/shown_name.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"
+#include "winlib/path_prompt.h"
 #include "winlib/shown_name.h"
 
 namespace util {
 
 bool typed_folder(std::string_view text, std::string& out) {
-  out = std::string(text);
-  std::string typed(text);
-  if (!typed.empty() && typed[0] == '~') {
-    const char* home = std::getenv("HOME");
-    typed = std::string(home != nullptr && *home != '\0' ? home : "/") + typed.substr(1);
+  if (text.empty()) {
+    return platform::full_path(".", out) == platform::NO_ERROR;
   }
-  if (!typed.empty() && typed[0] == '/') {
-    return platform::os2_path_of_host(typed, out) == platform::NO_ERROR;
+  if (text.size() >= 2 && text[1] == ':' && on_diskette(text)) {
+    // A diskette drive may have no disk yet: the disk is asked for before each part.
+    platform::ResolvedPath resolved = platform::resolve_typed_path(text);
+    if (resolved.result == platform::NO_ERROR && resolved.match == platform::PathMatch::partial) {
+      out = resolved.path;
+      return true;
+    }
   }
-  return platform::full_path(typed.empty() ? "." : typed, out) == platform::NO_ERROR;
+  return winlib::resolve_prompt_path(text, winlib::MissingLevels::none, out);
 }
 
 bool on_diskette(std::string_view full_path) {
@@ -51,10 +53,11 @@ std::string upper_ascii(std::string_view text) {
 }
 
 void report_write_error(platform::Result error, std::string_view full_path) {
+  std::string shown = winlib::shown_name(full_path, 60);
   if (error == platform::ERROR_DISK_FULL) {
-    (void)winlib::msg_box(DISK_FULL, platform::path_drive(full_path));
+    (void)winlib::msg_box(" Disk %c: full !\n%s", platform::path_drive(full_path), shown.c_str());
   } else {
-    (void)winlib::msg_box("%s", WRITE_ERROR);
+    (void)winlib::msg_box("%s\n%s", WRITE_ERROR, shown.c_str());
   }
 }
 

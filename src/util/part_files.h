@@ -16,8 +16,9 @@ inline constexpr const char* DISK_FULL = " Disk %c: full !";
 inline constexpr const char* READ_ERROR = "Read Error %s";
 inline constexpr const char* WRITE_ERROR = "Write Error";
 
-// The full OS/2 path of a typed folder: empty is the current folder; a text that begins with "/" or
-// "~" is a host path. False when it cannot be made (then `out` holds the text as typed).
+// The full OS/2 path of a typed folder, matched to the disk level by level: empty is the current
+// folder; a text that begins with "/" or "~" is a host path. False, after a message, when the folder
+// is not there (on a diskette drive, whose disk is asked for later, a missing folder is taken).
 bool typed_folder(std::string_view text, std::string& out);
 
 // True for a path on drive A: or B:, where the diskette rules hold.
@@ -32,7 +33,8 @@ bool typed_folder(std::string_view text, std::string& out);
 // ASCII upper case.
 [[nodiscard]] std::string upper_ascii(std::string_view text);
 
-// Shows the failure of a write: " Disk %c: full !" for a full disk, else "Write Error".
+// Shows the failure of a write: " Disk %c: full !" for a full disk, else "Write Error", and on the
+// line below the name of the part or built file it was for.
 void report_write_error(platform::Result error, std::string_view full_path);
 
 // A message box with a format that takes one name (shown as data, shortened).

@@ -205,8 +205,7 @@ int split_parts(std::string_view path, const SplitRequest& request) {
     report_name(FILE_OPEN_ERROR, path);
     return 1;
   }
-  if (!typed_folder(request.destination, folder)) {
-    report_name(FILE_OPEN_ERROR, request.destination);
+  if (!typed_folder(request.destination, folder)) {  // the message has been shown
     return 1;
   }
   platform::File source = winlib::shared_open(full, winlib::OPEN_READ | winlib::OPEN_BINARY);

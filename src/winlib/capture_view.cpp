@@ -133,10 +133,17 @@ class Utf8Collector {
 // The window's interior as rows in a ring: scrolling moves the ring's first row, not the cells.
 class CaptureView {
  public:
-  void begin(Window* win) {
+  // Whether begin() starts the text afresh or goes on from where the last output stopped: the
+  // program's own output arrives in chunks, and a character or escape sequence cut between two
+  // chunks must be completed by the next one.
+  enum class Start { fresh, continued };
+
+  void begin(Window* win, Start start = Start::fresh) {
     win_ = win;
-    filter_.reset();
-    collector_.reset();
+    if (start == Start::fresh) {
+      filter_.reset();
+      collector_.reset();
+    }
     if (win == nullptr) {
       return;
     }
@@ -212,16 +219,31 @@ class CaptureView {
     cursor_set(win_->x + col_, win_->y + row_);
   }
 
-  void end() {
+  // Shows the first bytes of a character whose rest has not come as characters of their own.
+  void flush_pending() {
+    if (win_ == nullptr || rows_ == 0 || columns_ == 0) {
+      return;
+    }
     collector_.flush([this](char32_t ch) {
       if (filter_.text(ch)) {
         put(ch);
         dirty_ = true;
       }
     });
+  }
+
+  // Ends the output into the window; `pending` says whether an unfinished character is shown now
+  // (the end of a run) or kept for the next chunk.
+  enum class Pending { show, keep };
+  void end(Pending pending = Pending::show) {
+    if (pending == Pending::show) {
+      flush_pending();
+    }
     show();
     win_ = nullptr;
   }
+
+  [[nodiscard]] bool holds_pending() const { return !collector_.empty(); }
 
  private:
   Cell& cell(int row, int column) {
@@ -401,6 +423,11 @@ void capture_view_begin() {
   if (screen_dark) {
     scr_dark_end();
   }
+  if (view.holds_pending()) {
+    // The program's own output left a character unfinished: it stands for itself before the run.
+    view.begin(current_window, CaptureView::Start::continued);
+    view.end(CaptureView::Pending::show);
+  }
   view.begin(current_window);
 }
 
@@ -410,15 +437,27 @@ void capture_view_write(const char* data, std::size_t size) {
     view.write(data, size);
     return;
   }
-  // Output while no run is under way (the program's own): straight into the current window.
-  view.begin(current_window);
+  // Output while no run is under way (the program's own): straight into the current window, each
+  // chunk going on from the last, so that a character cut between two reads stays whole.
+  view.begin(current_window, CaptureView::Start::continued);
   view.write(data, size);
-  view.end();
+  view.end(CaptureView::Pending::keep);
 }
 
 void capture_view_flush() {
   std::lock_guard lock(view_mutex);
   view.show();
+}
+
+void capture_view_pause() {
+  std::lock_guard lock(view_mutex);
+  if (view.active()) {
+    view.flush_pending();
+    view.show();
+  } else if (view.holds_pending()) {
+    view.begin(current_window, CaptureView::Start::continued);
+    view.end(CaptureView::Pending::show);
+  }
 }
 
 void capture_view_end() {
@@ -434,6 +473,10 @@ void capture_sink(const char* data, std::size_t size) {
 
 void capture_quiet() {
   capture_view_flush();
+}
+
+void capture_pause() {
+  capture_view_pause();
 }
 
 }  // namespace winlib

@@ -96,5 +96,54 @@ TEST_F(CaptureViewTest, OutputOutsideARunGoesStraightIntoTheWindow) {
   win_close(win);
 }
 
+// The program's own output arrives a read at a time; a character cut between two reads is completed
+// by the next one at every split point, in a run and outside one, and an escape sequence likewise.
+TEST_F(CaptureViewTest, ACharacterCutBetweenTwoReadsStaysWhole) {
+  const std::string characters[] = {"\xC3\xA9", "\xE2\x94\x80", "\xF0\x9F\x98\x80", "\x1B[31m"};
+  for (const std::string& character : characters) {
+    const std::string text = "<" + character + ">";
+    const std::string expected = character[0] == '\x1B' ? "<>" : text;
+    for (std::size_t split = 2; split < text.size() - 1; ++split) {
+      for (bool in_run : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "split " << split << (in_run ? " in a run" : " outside a run"));
+        Window* win = open(WIN_SINGLE);
+        win->cur_col = 1;
+        win->cur_row = 2;
+        if (in_run) {
+          capture_view_begin();
+        }
+        capture_sink(text.data(), split);
+        capture_quiet();  // a quiet moment between the reads shows what is whole, nothing more
+        capture_sink(text.data() + split, text.size() - split);
+        if (in_run) {
+          capture_view_end();
+        }
+        std::string shown = rect(10, 6, 4, 1)[0];
+        EXPECT_EQ(shown.substr(0, expected.size()), expected);
+        win_close(win);
+      }
+    }
+  }
+}
+
+// The first bytes of a character whose rest never comes stand for themselves once the stream
+// pauses or a byte arrives that cannot continue them; never merely because a read ended.
+TEST_F(CaptureViewTest, AnUnfinishedCharacterShowsOnlyAfterAPauseOrABreak) {
+  Window* win = open(WIN_SINGLE);
+  win->cur_col = 1;
+  win->cur_row = 2;
+  capture_sink("a\xE2\x94", 3);
+  capture_quiet();
+  EXPECT_EQ(rect(10, 6, 2, 1)[0], "a ");
+  capture_pause();
+  EXPECT_EQ(lvb_cell(11, 6)->ch, platform::kRawByteBase + 0xE2);
+  EXPECT_EQ(lvb_cell(12, 6)->ch, platform::kRawByteBase + 0x94);
+  capture_sink("b\xC3", 2);
+  capture_sink("!", 1);  // cannot continue the character: the byte shows as itself
+  EXPECT_EQ(lvb_cell(14, 6)->ch, platform::kRawByteBase + 0xC3);
+  EXPECT_EQ(rect(15, 6, 1, 1)[0], "!");
+  win_close(win);
+}
+
 }  // namespace
 }  // namespace winlib

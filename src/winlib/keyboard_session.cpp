@@ -25,6 +25,7 @@ std::unique_ptr<platform::TerminalKeySource> terminal_keys;
 void start_capture() {
   platform::set_capture_sink(capture_sink);
   platform::set_capture_quiet(capture_quiet);
+  platform::set_capture_pause(capture_pause);
   if (platform::capture_start() != platform::NO_ERROR) {
     std::fputs("\nMakePipe Fehler", stderr);
     std::exit(-1);
@@ -85,6 +86,7 @@ bool capture_attach() {
   }
   platform::set_capture_sink(capture_sink);
   platform::set_capture_quiet(capture_quiet);
+  platform::set_capture_pause(capture_pause);
   return platform::capture_start(false) == platform::NO_ERROR;
 }
 

@@ -32,7 +32,10 @@ TEST_F(KeyboardSessionTest, CapturedOutputGoesIntoTheCurrentWindowWhileTheGateIs
   bool drained_set = platform::capture_drain(std::chrono::seconds(10));
   platform::output_gate_clear();
   write_out(stdout, "h\xC3\xA9llo\n");
-  write_out(stderr, "\xE2\x94");  // a character cut in two writes
+  // A character cut in two writes, each read on its own: the drain returns once the capture has read
+  // everything written so far, so the second half is always a read of its own.
+  write_out(stderr, "\xE2\x94");
+  bool drained_half = platform::capture_drain(std::chrono::seconds(10));
   write_out(stderr, "\x80\xFF!");
   bool drained_clear = platform::capture_drain(std::chrono::seconds(10));
   platform::output_gate_set();
@@ -42,6 +45,7 @@ TEST_F(KeyboardSessionTest, CapturedOutputGoesIntoTheCurrentWindowWhileTheGateIs
   EXPECT_EQ(source_after_start, &keys_);  // headless: no terminal key source
   EXPECT_TRUE(gate_set_at_start);
   EXPECT_TRUE(drained_set);
+  EXPECT_TRUE(drained_half);
   EXPECT_TRUE(drained_clear);
   EXPECT_EQ(platform::headless_text(1, 1, 8), "h\u00e9llo   ");
   EXPECT_EQ(platform::headless_text(1, 2, 1), "\u2500");

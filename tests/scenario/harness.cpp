@@ -105,6 +105,41 @@ void Harness::stamp(const std::string& os2_path, int year, int month, int day, i
 }
 
 bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>& options) {
+  std::size_t next = 0;
+  std::function<void()> pending;
+  std::function<bool()> waiting;
+  std::int64_t waited = 0;
+  return drive(
+      [&]() -> std::optional<std::vector<KeyCode>> {
+        if (waiting && !waiting()) {
+          if (waited >= kLongestWaitMs) {
+            ADD_FAILURE() << "the screen never came to what the step waits for:\n" << screen();
+            return std::nullopt;
+          }
+          live_clock_ms += kIdleStepMs;
+          waited += kIdleStepMs;
+          return std::vector<KeyCode>{};  // no key: the program's idle work runs
+        }
+        waiting = nullptr;
+        if (pending) {
+          auto check = std::move(pending);
+          pending = nullptr;
+          check();
+        }
+        if (next >= steps.size()) {
+          return std::nullopt;
+        }
+        const Step& step = steps[next++];
+        pending = step.check;
+        waiting = step.until;
+        waited = 0;
+        return step.keys;
+      },
+      options);
+}
+
+bool Harness::drive(const std::function<std::optional<std::vector<KeyCode>>()>& next,
+                    const std::vector<std::string>& options) {
   platform::headless_reset(terminal_rows_);
   platform::headless_set_colours(terminal_colours_);
   winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
@@ -116,36 +151,14 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
 
   live_clock_ms = 0;
   app::set_live_clock(&Harness::live_clock);
-  std::size_t next = 0;
-  std::function<void()> pending;
-  std::function<bool()> waiting;
-  std::int64_t waited = 0;
   platform::HeadlessKeySource source([&](platform::HeadlessKeySource& queue) {
-    if (waiting && !waiting()) {
-      if (waited >= kLongestWaitMs) {
-        ADD_FAILURE() << "the screen never came to what the step waits for:\n" << screen();
-        return platform::HeadlessKeySource::Dry::EndRun;
-      }
-      live_clock_ms += kIdleStepMs;
-      waited += kIdleStepMs;
-      return platform::HeadlessKeySource::Dry::Continue;  // no key: the program's idle work runs
-    }
-    waiting = nullptr;
-    if (pending) {
-      auto check = std::move(pending);
-      pending = nullptr;
-      check();
-    }
-    if (next >= steps.size()) {
+    std::optional<std::vector<KeyCode>> more = next();
+    if (!more) {
       return platform::HeadlessKeySource::Dry::EndRun;
     }
-    const Step& step = steps[next++];
-    for (KeyCode key : step.keys) {
+    for (KeyCode key : *more) {
       queue.push(key);
     }
-    pending = step.check;
-    waiting = step.until;
-    waited = 0;
     return platform::HeadlessKeySource::Dry::Continue;
   });
   platform::set_key_source(&source);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,10 @@ class Harness {
   // The setup file that every run loads and writes back (host path).
   [[nodiscard]] std::string setup_file() const { return morvane_ + "/mv2.SET"; }
 
+  // Moves the MORVANE folder (and so the setup file and the tree files) to another host folder, which
+  // must exist; drive E: follows it.
+  void place_morvane(const std::string& host_folder) { morvane_ = host_folder; }
+
   // More drive-table entries for the run ("A=/mnt/floppy").
   void extra_drives(const std::string& table) { extra_drives_ = table; }
 
@@ -65,6 +70,10 @@ class Harness {
   // Runs the program with the options until the script ends (or the program quits on its own).
   // Returns true when the program ended by itself (Esc and yes), false when the script ended it.
   bool run(const std::vector<Step>& steps, const std::vector<std::string>& options = {});
+  // Runs the program and asks `next` for keys whenever it waits for one with none left to take:
+  // the keys to give it, or nothing to end the run. For scripts that depend on what the screen shows.
+  bool drive(const std::function<std::optional<std::vector<KeyCode>>()>& next,
+             const std::vector<std::string>& options = {});
 
   // Screen rows, 1-based as the window library counts them, as plain UTF-8 text.
   [[nodiscard]] std::string row(int row) const;

@@ -201,7 +201,11 @@ TEST_F(Tree, F2MakesADirectoryBelowTheCursorAndRewritesTheTreeFile) {
           }},
          {keys({{kF2}, text_keys("..\\x"), {KC_ENTER}}),
           [&] { EXPECT_NE(h.screen().find(" Directory access error "), std::string::npos) << h.screen(); }},
-         {{KC_ENTER}, [&] { EXPECT_FALSE(std::filesystem::exists(h.host("C:\\A\\..\\x"))); }}});
+         {{KC_ENTER}, [&] { EXPECT_FALSE(std::filesystem::exists(h.host("C:\\A\\..\\x"))); }},
+         // A name the folder holds already in another case is not made a second time.
+         {keys({{KC_UP, kF2}, text_keys("NEW one"), {KC_ENTER}}),
+          [&] { EXPECT_NE(h.screen().find(" Directory access error "), std::string::npos) << h.screen(); }},
+         {{KC_ENTER}, [&] { EXPECT_FALSE(std::filesystem::exists(h.host("C:\\A\\NEW one"))); }}});
 }
 
 TEST_F(Tree, CtrlLetterChangesTheTreesDriveAndTheChoiceTakesItsDrive) {

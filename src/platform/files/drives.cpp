@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <vector>
 
+#include "platform/files/drive_setting.h"
 #include "platform/files/os2_path.h"
 
 namespace platform {
@@ -69,21 +71,10 @@ bool DriveTable::add(char letter, std::string_view host_dir, std::string_view la
 DriveTable DriveTable::from_setting(std::string_view setting, std::string_view cwd) {
   DriveTable table;
   table.host_cwd_ = cwd;
-  while (!setting.empty()) {
-    std::size_t end = setting.find(';');
-    std::string_view entry = setting.substr(0, end);
-    setting = end == std::string_view::npos ? std::string_view() : setting.substr(end + 1);
-    if (entry.size() < 3 || entry[1] != '=') {
-      continue;
-    }
-    std::string_view rest = entry.substr(2);
-    std::string_view label;
-    std::size_t cut = rest.rfind('=');
-    if (cut != std::string_view::npos) {
-      label = rest.substr(cut + 1);
-      rest = rest.substr(0, cut);
-    }
-    (void)table.add(entry[0], rest, label, cwd);
+  std::vector<DriveEntry> entries;
+  (void)parse_drive_setting(setting, entries);  // start-up has refused a text with errors already
+  for (const DriveEntry& entry : entries) {
+    (void)table.add(entry.letter, entry.folder, entry.label, cwd);
   }
   table.start_at(cwd);
   return table;
@@ -230,9 +221,24 @@ void DriveTable::start_at(std::string_view cwd) {
     (void)set_dir(os2);
     return;
   }
-  current_ = find('C') != nullptr ? 'C' : 0;
-  for (int i = 0; current_ == 0 && i < DRIVE_LETTERS; ++i) {
-    current_ = drives_[i].letter;
+  // C: or else the first drive, a ready one (its folder is there) before one that is not.
+  auto ready = [](const Drive& drive) {
+    struct stat info {};
+    return ::stat(drive.root.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  };
+  current_ = 0;
+  for (bool need_ready : {true, false}) {
+    const Drive* c_drive = find('C');
+    if (c_drive != nullptr && (!need_ready || ready(*c_drive))) {
+      current_ = 'C';
+      return;
+    }
+    for (const Drive& drive : drives_) {
+      if (drive.letter != 0 && (!need_ready || ready(drive))) {
+        current_ = drive.letter;
+        return;
+      }
+    }
   }
 }
 

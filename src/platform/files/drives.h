@@ -53,7 +53,7 @@ class DriveTable {
   [[nodiscard]] Result from_host(std::string_view host, std::string& os2_path) const;
 
   // Makes the drive and directory that hold `host_cwd` current; when none does, the current drive is
-  // C: (or the first drive) at its root.
+  // C: (or the first drive) at its root, a drive that is ready before one that is not.
   void start_at(std::string_view host_cwd);
 
  private:

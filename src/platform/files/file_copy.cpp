@@ -167,7 +167,9 @@ class DataCopy {
 ssize_t DataCopy::piece(std::uint64_t length, CopyStage& side) {
   while (kernel_copy_) {
     ssize_t done = ::copy_file_range(source_, nullptr, target_, nullptr, length, 0);
-    if (done > 0 || (done == 0 && (copied_ > 0 || size_ == 0))) {
+    // An end before the listed size is only believed when a plain read finds it too: a file system
+    // whose read came back short may report the end early here (FUSE takes a short read for it).
+    if (done > 0 || (done == 0 && copied_ >= size_)) {
       return done;
     }
     if (done < 0 && errno == EINTR) {
@@ -177,8 +179,8 @@ ssize_t DataCopy::piece(std::uint64_t length, CopyStage& side) {
       side = is_write_side(errno) ? CopyStage::write : CopyStage::read;
       return -1;
     }
-    // Not between these files (another file system kind, a file system that reports nothing):
-    // the rest goes through the buffer.
+    // Not between these files (another file system kind, a file system that reports nothing, an
+    // early end): the rest goes through the buffer.
     kernel_copy_ = false;
   }
   if (!buffer_) {

@@ -110,8 +110,14 @@ ssize_t move_piece(int source, std::uint64_t offset, int target, std::uint64_t l
   while (kernel_copy) {
     auto from = static_cast<off_t>(offset);
     ssize_t done = ::copy_file_range(source, &from, target, nullptr, length, 0);
-    if (done >= 0) {
+    if (done > 0) {
       return done;
+    }
+    if (done == 0) {
+      // The end is only believed when a plain read finds it too: a file system whose read came back
+      // short may report the end early here (FUSE takes a short read for it).
+      kernel_copy = false;
+      break;
     }
     if (errno == EINTR) {
       continue;

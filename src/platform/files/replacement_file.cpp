@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/files/drives.h"
-#include "platform/files/file_ops.h"
 #include "platform/files/os2_path.h"
 #include "platform/system/exit_list.h"
 #include "platform/system/host_error.h"
@@ -186,8 +185,27 @@ Result ReplacementFile::finish() {
       return result_of_errno(errno, temp_host_);
     }
   }
+  // The bytes reach the disk before the name changes: a write error that the disk reports late shows
+  // here, and a crash leaves the old file or the new one, never an empty one.
+  if (::fsync(file_.handle()) != 0) {
+    return result_of_errno(errno, temp_host_);
+  }
   return file_.close();
 }
+
+namespace {
+
+// True when an old backup may be replaced: none yet, or a file (or link) that is not read-only, as a
+// delete would refuse a read-only one.
+bool backup_replaceable(const std::string& backup) {
+  struct stat info {};
+  if (::lstat(backup.c_str(), &info) != 0) {
+    return errno == ENOENT;
+  }
+  return !S_ISDIR(info.st_mode) && (S_ISLNK(info.st_mode) || (info.st_mode & S_IWUSR) != 0);
+}
+
+}  // namespace
 
 ReplacementFile::Commit ReplacementFile::commit(std::string_view os2_backup) {
   if (temp_host_.empty() || file_.is_open()) {
@@ -195,24 +213,29 @@ ReplacementFile::Commit ReplacementFile::commit(std::string_view os2_backup) {
   }
   struct stat info {};
   std::string backup;
-  if (::lstat(target_host_.c_str(), &info) == 0 && !os2_backup.empty()) {
-    Result removed = host_path(os2_backup, backup);
-    if (removed == NO_ERROR) {
-      removed = delete_file(os2_backup);  // a read-only backup is refused, as the system refuses it
-    }
-    if (removed != NO_ERROR && removed != ERROR_FILE_NOT_FOUND) {
+  if (!os2_backup.empty() && ::lstat(target_host_.c_str(), &info) == 0) {
+    if (host_path(os2_backup, backup) != NO_ERROR || !backup_replaceable(backup)) {
       return Commit::backup_failed;
     }
   }
+  if (backup.empty()) {
+    return commit_by_rename({});  // one rename replaces the old file, if there is one
+  }
   if (::renameat2(AT_FDCWD, temp_host_.c_str(), AT_FDCWD, target_host_.c_str(), RENAME_EXCHANGE) == 0) {
-    // The temporary name now holds the old contents.
+    // The temporary name now holds the old contents, which no clean-up may remove; they replace the
+    // old backup in one step.
     forget_pending(temp_host_);
-    std::string old = std::exchange(temp_host_, {});
-    if (backup.empty()) {
-      (void)::unlink(old.c_str());
+    if (::rename(temp_host_.c_str(), backup.c_str()) == 0) {
+      temp_host_.clear();
       return Commit::done;
     }
-    return ::rename(old.c_str(), backup.c_str()) == 0 ? Commit::done : Commit::backup_failed;
+    // Everything goes back: the old contents under the name, the new ones (discarded) here.
+    if (::renameat2(AT_FDCWD, temp_host_.c_str(), AT_FDCWD, target_host_.c_str(), RENAME_EXCHANGE) == 0) {
+      remember_pending(temp_host_);
+    } else {
+      temp_host_.clear();  // the old contents stay under the temporary name rather than be lost
+    }
+    return Commit::backup_failed;
   }
   if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
     return Commit::replace_failed;
@@ -220,27 +243,39 @@ ReplacementFile::Commit ReplacementFile::commit(std::string_view os2_backup) {
   return commit_by_rename(backup);
 }
 
-// Where the file system cannot exchange two names (or the target is new): the backup becomes a second
-// name of the old file (or, without such names, its name), then the new file takes the target's name.
+// Where the file system cannot exchange two names (or the target is new): the old file gets a second
+// name (or, without such names, is renamed to it), the new file takes the target's name, and the
+// second name then replaces the old backup. A failure at any step puts the old file back.
 ReplacementFile::Commit ReplacementFile::commit_by_rename(const std::string& backup) {
-  bool renamed = false;
-  if (!backup.empty() && ::link(target_host_.c_str(), backup.c_str()) != 0) {
-    int error = errno;
-    bool no_links =
-        error == EPERM || error == EXDEV || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
-    if (!no_links || ::rename(target_host_.c_str(), backup.c_str()) != 0) {
-      return Commit::backup_failed;
+  std::string old_copy;
+  bool moved_away = false;  // the old file left its name (no second names on this file system)
+  if (!backup.empty()) {
+    old_copy = unique_temp_name(folder_of(target_host_), 0);
+    if (::link(target_host_.c_str(), old_copy.c_str()) != 0) {
+      int error = errno;
+      bool no_links =
+          error == EPERM || error == EXDEV || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+      if (!no_links || ::rename(target_host_.c_str(), old_copy.c_str()) != 0) {
+        return Commit::backup_failed;
+      }
+      moved_away = true;
     }
-    renamed = true;
   }
   if (::rename(temp_host_.c_str(), target_host_.c_str()) != 0) {
-    if (renamed) {
-      (void)::rename(backup.c_str(), target_host_.c_str());
+    if (moved_away) {
+      (void)::rename(old_copy.c_str(), target_host_.c_str());
+    } else if (!old_copy.empty()) {
+      (void)::unlink(old_copy.c_str());  // a second name of the old file, which is still in place
     }
     return Commit::replace_failed;
   }
   forget_pending(temp_host_);
   temp_host_.clear();
+  if (!old_copy.empty() && ::rename(old_copy.c_str(), backup.c_str()) != 0) {
+    // The old file goes back under its name; the new contents are still in the caller's hands.
+    (void)::rename(old_copy.c_str(), target_host_.c_str());
+    return Commit::backup_failed;
+  }
   return Commit::done;
 }
 

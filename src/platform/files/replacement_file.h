@@ -36,8 +36,8 @@ class ReplacementFile {
   [[nodiscard]] Result create(std::string_view os2_target);
   [[nodiscard]] File& file() { return file_; }
   // Gives the temporary file the owner, group, extended attributes and permission bits of the
-  // target when it exists (what the user may not set is left), then closes it and reports whether
-  // every byte reached the file.
+  // target when it exists (what the user may not set is left), then flushes it to the disk, closes it
+  // and reports whether every byte reached the file.
   [[nodiscard]] Result finish();
   // How a commit ended.
   enum class Commit {

@@ -1,11 +1,7 @@
 // The safe replacement of a whole file, on the replacement file that the editor's save uses too.
 #include "platform/files/safe_write.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include "platform/files/replacement_file.h"
-#include "platform/system/host_error.h"
 
 namespace platform {
 
@@ -23,10 +19,6 @@ Result replace_file(std::string_view os2_path, const void* data, std::size_t siz
   std::size_t done = 0;
   if (result == NO_ERROR) {
     result = replacement.file().write(data, size, done);
-  }
-  // The bytes reach the disk before the name changes, so a crash leaves the old file or the new one.
-  if (result == NO_ERROR && ::fsync(replacement.file().handle()) != 0) {
-    result = result_of_errno(errno);
   }
   if (result == NO_ERROR) {
     result = replacement.finish();

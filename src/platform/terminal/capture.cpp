@@ -83,6 +83,7 @@ struct CaptureState {
 CaptureState state;
 std::atomic<CaptureSink> sink{nullptr};
 std::atomic<CaptureQuiet> quiet_sink{nullptr};
+std::atomic<CapturePause> pause_sink{nullptr};
 bool exit_routine_added = false;
 
 void close_fd(int& fd) {
@@ -125,36 +126,62 @@ void report_quiet() {
   }
 }
 
+void report_pause() {
+  std::lock_guard lock(state.reading);
+  if (CapturePause target = pause_sink.load()) {
+    target();
+  }
+}
+
+// What the thread still owes the sinks for the bytes it handed on: nothing, the quiet report (after
+// CAPTURE_QUIET), or the pause report (CAPTURE_PAUSE after the bytes, so later than the quiet one).
+enum class Owed { nothing, quiet, pause };
+
 bool pipe_empty() {
   int waiting = 0;
   return ::ioctl(state.pipe_read, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 // How long the thread's poll waits: for ever, unless a burst is being dropped (its end is a pause as
-// long as the gate wait) or handed-on bytes may still wait to be shown (a short pause reports quiet).
-int poll_timeout(bool dropping, bool unreported) {
+// long as the gate wait) or handed-on bytes may still wait to be shown (a short pause reports quiet, a
+// longer one the pause).
+int poll_timeout(bool dropping, Owed owed) {
   if (dropping) {
     return int(CAPTURE_GATE_WAIT.count());
   }
-  return unreported ? int(CAPTURE_QUIET.count()) : -1;
+  switch (owed) {
+    case Owed::quiet:
+      return int(CAPTURE_QUIET.count());
+    case Owed::pause:
+      return int((CAPTURE_PAUSE - CAPTURE_QUIET).count());
+    case Owed::nothing:
+      break;
+  }
+  return -1;
 }
 
 void capture_thread() {
   block_async_signals();
   bool dropping = false;
-  bool unreported = false;  // bytes were handed on since the last quiet report
+  Owed owed = Owed::nothing;
   for (;;) {
     pollfd fds[2] = {{state.pipe_read, POLLIN, 0}, {state.stop_read, POLLIN, 0}};
-    int ready = ::poll(fds, 2, poll_timeout(dropping, unreported));
+    int ready = ::poll(fds, 2, poll_timeout(dropping, owed));
     if (ready < 0 && errno != EINTR) {
       break;
     }
     if (ready == 0) {
-      if (unreported && !dropping) {
+      if (dropping) {
+        owed = Owed::nothing;
+      } else if (owed == Owed::quiet) {
         report_quiet();
+        owed = Owed::pause;
+        continue;
+      } else if (owed == Owed::pause) {
+        report_pause();
+        owed = Owed::nothing;
       }
       dropping = false;
-      unreported = false;
       continue;
     }
     if (fds[1].revents != 0) {
@@ -162,7 +189,7 @@ void capture_thread() {
     }
     if (fds[0].revents != 0) {
       if (handle_chunk(dropping)) {
-        unreported = !dropping;
+        owed = dropping ? Owed::nothing : Owed::quiet;
       } else if ((fds[0].revents & (POLLERR | POLLNVAL)) != 0) {
         break;
       }
@@ -195,6 +222,10 @@ void set_capture_sink(CaptureSink new_sink) {
 
 void set_capture_quiet(CaptureQuiet quiet) {
   quiet_sink.store(quiet);
+}
+
+void set_capture_pause(CapturePause pause) {
+  pause_sink.store(pause);
 }
 
 bool capture_running() {

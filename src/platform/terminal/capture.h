@@ -30,6 +30,13 @@ using CaptureQuiet = void (*)();
 void set_capture_quiet(CaptureQuiet quiet);
 inline constexpr std::chrono::milliseconds CAPTURE_QUIET{15};
 
+// Called on the capture thread when the pipe has stayed quiet for CAPTURE_PAUSE after bytes were
+// handed on (after the quiet report): the stream has paused, so a sink may show what it still holds
+// back (the first bytes of a character whose rest never came). Null: nothing is called.
+using CapturePause = void (*)();
+void set_capture_pause(CapturePause pause);
+inline constexpr std::chrono::milliseconds CAPTURE_PAUSE{50};
+
 // Saves the original descriptors 1 and 2, makes the pipe, sets the gate, starts the capture thread
 // and, with `redirect`, points 1 and 2 into the pipe; adds the clean-up to the exit list. Without
 // `redirect` (tests, the headless backend) only child programs write into the pipe. NO_ERROR when

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <future>
 #include <mutex>
@@ -107,6 +108,42 @@ TEST_F(CaptureTest, OutputWithGateSetDoesNotStallTheWriter) {
   stop_capture();
   EXPECT_TRUE(finished);
   EXPECT_EQ(collected, "");
+}
+
+// After handed-on bytes the thread reports the quiet moment first and the longer pause after it.
+std::mutex reports_mutex;
+std::condition_variable reported;
+std::string reports;
+
+void note_quiet() {
+  std::lock_guard lock(reports_mutex);
+  reports += 'q';
+  reported.notify_all();
+}
+
+void note_pause() {
+  std::lock_guard lock(reports_mutex);
+  reports += 'p';
+  reported.notify_all();
+}
+
+TEST_F(CaptureTest, QuietThenPauseAreReportedOnceAfterOutput) {
+  reports.clear();
+  set_capture_quiet(note_quiet);
+  set_capture_pause(note_pause);
+  output_gate_clear();
+  write_all(1, "x");
+  bool paused = false;
+  {
+    std::unique_lock lock(reports_mutex);
+    paused = reported.wait_for(lock, std::chrono::seconds(10),
+                               [] { return reports.find('p') != std::string::npos; });
+  }
+  stop_capture();
+  set_capture_quiet(nullptr);
+  set_capture_pause(nullptr);
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(reports, "qp");
 }
 
 TEST_F(CaptureTest, ConsoleAndPipeSwitchDescriptors) {
