@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kFiles = 100000;
+constexpr const char* kLastName = "0_last";
 
 // CPU time (user and system) of a process so far, in milliseconds.
 double process_cpu_ms(pid_t pid) {
@@ -98,24 +99,20 @@ pid_t start_mv2(const Stage& stage, int terminal) {
     ::chdir(folder.c_str());
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("MORVANE", (stage.root() + "/cfg").c_str(), 1);
-    ::setenv("MORVANE_DRIVES", ("C=" + stage.root() + "/c").c_str(), 1);
+    ::setenv("MORVANE_DRIVES", ("C=" + stage.root() + "/c;E=" + stage.root() + "/cfg").c_str(), 1);
     ::execl(MV2_BINARY, "mv2", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return pid;
 }
 
-// Waits until the terminal has been quiet for a second (mv2 has shown what it will show).
-long quiet_output(bench::BenchPty& pty) {
-  long bytes = pty.settled_bytes();
-  for (;;) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    long now = pty.settled_bytes();
-    if (now == bytes) {
-      return now;
-    }
-    bytes = now;
+// Waits until mv2 shows `text`, at most `limit`; the time waited.
+double wait_for(bench::BenchPty& pty, std::string_view text, std::chrono::milliseconds limit) {
+  auto start = std::chrono::steady_clock::now();
+  while (!pty.shows(text) && std::chrono::steady_clock::now() - start < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_BurstInAShownFolder(benchmark::State& state) {
@@ -125,15 +122,19 @@ void BM_BurstInAShownFolder(benchmark::State& state) {
     Stage stage(live);
     bench::BenchPty pty;
     pid_t mv2 = start_mv2(stage, pty.slave());
-    long before_bytes = quiet_output(pty);
+    (void)wait_for(pty, "TOTAL  FILES", std::chrono::seconds(10));
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the start-up done
+    long before_bytes = pty.settled_bytes();
     double before_cpu = process_cpu_ms(mv2);
     state.ResumeTiming();
 
     auto start = std::chrono::steady_clock::now();
     double creator_start = thread_cpu_ms();
     std::string folder = stage.root() + "/c/burst/";
-    for (int i = 0; i < kFiles; ++i) {
-      int fd = ::open((folder + "f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    for (int i = 0; i <= kFiles; ++i) {
+      // The last one sorts first, so it shows on the first page when everything before it is shown.
+      std::string name = i < kFiles ? "f" + std::to_string(i) : std::string(kLastName);
+      int fd = ::open((folder + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
       ::close(fd);
     }
     double creator_cpu = thread_cpu_ms() - creator_start;
@@ -141,7 +142,9 @@ void BM_BurstInAShownFolder(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     state.PauseTiming();
-    long after_bytes = quiet_output(pty);
+    // Live: until the list shows the last file; else three seconds.
+    double settled = wait_for(pty, live ? kLastName : "never shown", std::chrono::seconds(live ? 60 : 3));
+    long after_bytes = pty.settled_bytes();
     double mv2_cpu = process_cpu_ms(mv2) - before_cpu;
     ::kill(mv2, SIGTERM);
     ::waitpid(mv2, nullptr, 0);
@@ -150,6 +153,7 @@ void BM_BurstInAShownFolder(benchmark::State& state) {
     state.counters["creator_wall_ms"] = creator_wall;
     state.counters["mv2_cpu_per_creator_cpu"] = creator_cpu > 0 ? mv2_cpu / creator_cpu : 0;
     state.counters["terminal_bytes"] = static_cast<double>(after_bytes - before_bytes);
+    state.counters["shown_after_ms"] = live ? settled : 0;
     state.ResumeTiming();
   }
 }

@@ -192,7 +192,12 @@ void LiveLists::show(RunState& run, std::int64_t now) {
   if (tree_changed || live_counts().patched + live_counts().read_whole != before) {
     ++live_counts().shown;
   }
-  pacing_.shown(now, live_now() - now);
+  std::int64_t done = live_now();
+  pacing_.shown(now, done - now);
+  // What came in while the lists were brought up to date is shown next time.
+  if (std::any_of(shown_.begin(), shown_.end(), [](const Shown& shown) { return !shown.changes.empty(); })) {
+    pacing_.changed(done);
+  }
 }
 
 }  // namespace app

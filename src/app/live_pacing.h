@@ -12,7 +12,7 @@ class LivePacing {
   static constexpr std::int64_t kQuietMs = 40;    // changes that pause this long are shown
   static constexpr std::int64_t kLatestMs = 200;  // the first change waits no longer than this
   static constexpr std::int64_t kGapMs = 250;     // at least this between two showings
-  static constexpr std::int64_t kCostShare = 4;   // and at least this many times the last one's cost
+  static constexpr std::int64_t kCostShare = 1;   // and at least as long as the last one took
 
   // A change came at `now` (milliseconds of a steady clock).
   void changed(std::int64_t now);

@@ -112,8 +112,11 @@ void LiveLists::show_one(RunState& run, Shown& shown, bool& tree_changed) {
     follow_folder_gone(run, list, tree_changed);
     return;
   }
-  filelist::ChangeOutcome outcome =
-      filelist::apply_changes(list, run.mask.c_str(), changes, filelist::host_entry_lookup());
+  // A long patch takes in what comes meanwhile, so that the host's queue of notifications never runs
+  // over during a burst.
+  filelist::ChangeOutcome outcome = filelist::apply_changes(list, run.mask.c_str(), changes,
+                                                            *filelist::host_entry_lookup(),
+                                                            [this] { take_events(live_now()); });
   if (outcome == filelist::ChangeOutcome::read_again) {
     filelist::KeptListState kept(list);
     read_in_folder(run, list);

@@ -9,7 +9,7 @@
 #include "filelist/file_list_display.h"
 #include "filelist/read_directory.h"
 #include "filelist/selection.h"
-#include "platform/files/file_ops.h"
+#include "platform/files/folder_lookup.h"
 #include "setup/setup_block.h"
 
 namespace filelist {
@@ -17,11 +17,16 @@ namespace {
 
 constexpr std::size_t kNeighbours = 256;  // names kept on each side of the cursor for a new read
 
+constexpr std::size_t kLookupsBetweenPauses = 256;
+
 class HostEntryLookup final : public EntryLookup {
  public:
-  platform::Result look_up(std::string_view os2_path, platform::FindBuffer& out) override {
-    return platform::path_info(os2_path, out);
+  platform::Result look_up(std::string_view folder, std::string_view name, platform::FindBuffer& out) override {
+    return folder_.describe(folder, name, out);
   }
+
+ private:
+  platform::FolderLookup folder_;
 };
 
 bool is_directory(const EntryInfo& info) {
@@ -35,14 +40,6 @@ std::string list_spelling(const FileList& list, std::string name) {
     }
   }
   return name;
-}
-
-std::string entry_path_in(const FileList& list, const std::string& host_name) {
-  std::string path = list.path;
-  if (path.empty() || path.back() != '\\') {
-    path += '\\';
-  }
-  return path + host_name;
 }
 
 // True when the sort mode places a file by what changed between `before` and `after`.
@@ -100,16 +97,18 @@ class Patch {
  public:
   Patch(FileList& list, const char* mask, EntryLookup& lookup) : list_(list), mask_(mask), lookup_(lookup) {}
 
-  // Indexes the entries whose names the changes touch.
+  // Indexes the entries whose names the changes touch (one pass over the chain, no copies).
   void index(const FolderChanges& changes) {
-    std::unordered_set<std::string> touched;
+    std::vector<std::string> spelled;
+    spelled.reserve(changes.names.size() + 2 * changes.renames.size());
     for (const std::string& name : changes.names) {
-      touched.insert(list_spelling(list_, name));
+      spelled.push_back(list_spelling(list_, name));
     }
     for (const auto& [from, to] : changes.renames) {
-      touched.insert(list_spelling(list_, from));
-      touched.insert(list_spelling(list_, to));
+      spelled.push_back(list_spelling(list_, from));
+      spelled.push_back(list_spelling(list_, to));
     }
+    std::unordered_set<std::string_view> touched(spelled.begin(), spelled.end());
     for (ListEntry* node = *list_.head_ref; node != nullptr; node = node->next) {
       if (is_real(*node) && node->info->name != nullptr && touched.count(node->info->name) != 0) {
         by_name_[node->info->name] = node;
@@ -142,7 +141,7 @@ class Patch {
   // Looks a name up and brings its entry to what is on disk.
   void look_up(const std::string& host_name) {
     platform::FindBuffer found;
-    bool there = lookup_.look_up(entry_path_in(list_, host_name), found) == platform::NO_ERROR &&
+    bool there = lookup_.look_up(list_.path, host_name, found) == platform::NO_ERROR &&
                  entry_accepted(list_, mask_, found);
     std::string name = list_spelling(list_, host_name);
     auto known = by_name_.find(name);
@@ -200,8 +199,18 @@ class Patch {
       return read_order_before(mode, *a->info, *b->info);
     };
     std::stable_sort(placed.begin(), placed.end(), before);
-    std::vector<ListEntry*> chain(kept.size() + placed.size());
-    std::merge(kept.begin(), kept.end(), placed.begin(), placed.end(), chain.begin(), before);
+    // Each placed entry goes before the first kept one it precedes (after kept entries of equal rank),
+    // found by halving: a few new names cost a few comparisons, however long the list.
+    std::vector<ListEntry*> chain;
+    chain.reserve(kept.size() + placed.size());
+    auto from = kept.begin();
+    for (ListEntry* node : placed) {
+      auto at = std::upper_bound(from, kept.end(), node, before);
+      chain.insert(chain.end(), from, at);
+      chain.push_back(node);
+      from = at;
+    }
+    chain.insert(chain.end(), from, kept.end());
     for (std::size_t i = 0; i < chain.size(); ++i) {
       chain[i]->prev = i > 0 ? chain[i - 1] : nullptr;
       chain[i]->next = i + 1 < chain.size() ? chain[i + 1] : nullptr;
@@ -274,13 +283,12 @@ class Patch {
 
 }  // namespace
 
-EntryLookup& host_entry_lookup() {
-  static HostEntryLookup lookup;
-  return lookup;
+std::unique_ptr<EntryLookup> host_entry_lookup() {
+  return std::make_unique<HostEntryLookup>();
 }
 
 ChangeOutcome apply_changes(FileList& list, const char* mask, const FolderChanges& changes,
-                            EntryLookup& lookup) {
+                            EntryLookup& lookup, const std::function<void()>& meanwhile) {
   if (changes.lost || changes.folder_gone || *list.head_ref == nullptr || list.count == 0) {
     return ChangeOutcome::read_again;
   }
@@ -300,8 +308,11 @@ ChangeOutcome apply_changes(FileList& list, const char* mask, const FolderChange
   names.insert(names.end(), changes.names.begin(), changes.names.end());
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
-  for (const std::string& name : names) {
-    patch.look_up(name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    patch.look_up(names[i]);
+    if (meanwhile && (i + 1) % kLookupsBetweenPauses == 0) {
+      meanwhile();
+    }
   }
   if (!patch.changed()) {
     return ChangeOutcome::unchanged;

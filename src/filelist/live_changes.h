@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -27,14 +29,15 @@ struct FolderChanges {
   void clear() { *this = FolderChanges{}; }
 };
 
-// Looks one entry up on disk, as a directory search would describe it.
+// Looks one entry of a folder up on disk, as a directory search would describe it.
 class EntryLookup {
  public:
   virtual ~EntryLookup() = default;
-  [[nodiscard]] virtual platform::Result look_up(std::string_view os2_path, platform::FindBuffer& out) = 0;
+  [[nodiscard]] virtual platform::Result look_up(std::string_view folder, std::string_view name,
+                                                 platform::FindBuffer& out) = 0;
 };
-// The lookup on the host's drives.
-[[nodiscard]] EntryLookup& host_entry_lookup();
+// A lookup on the host's drives; it keeps the folder open while it lives, so one serves one patch.
+[[nodiscard]] std::unique_ptr<EntryLookup> host_entry_lookup();
 
 enum class ChangeOutcome {
   unchanged,  // the list already showed what is on disk
@@ -42,13 +45,15 @@ enum class ChangeOutcome {
   read_again  // the list cannot be patched (lost changes, or it has no entry left): read it whole
 };
 
-// Brings `list` (which shows the folder `list.path` under `mask`) up to date for `changes`. Renamed
+// Brings `list` (which shows the folder `list.path` under `mask`) up to date for `changes`; `meanwhile`
+// (when given) runs after every few hundred lookups, so that a long patch can take in what the disk
+// reports meanwhile. Renamed
 // entries keep their marks and stay the cursor entry; a removed cursor entry passes the cursor to the
 // following entry (the preceding one at the end). The page keeps its first entry (or its place when
 // that entry left or moved) as long as the cursor entry is on it. Totals and the selection's totals
 // are recounted.
 [[nodiscard]] ChangeOutcome apply_changes(FileList& list, const char* mask, const FolderChanges& changes,
-                                          EntryLookup& lookup);
+                                          EntryLookup& lookup, const std::function<void()>& meanwhile = {});
 
 // What a whole new read must keep: the cursor entry (or its nearest neighbours), the page's first entry
 // and the marks of the entries by name.

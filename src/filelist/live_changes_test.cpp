@@ -28,10 +28,10 @@ class FakeDisk final : public EntryLookup {
     entries_[name] = found;
   }
   void erase(const std::string& name) { entries_.erase(name); }
-  platform::Result look_up(std::string_view os2_path, platform::FindBuffer& out) override {
+  platform::Result look_up(std::string_view folder, std::string_view name, platform::FindBuffer& out) override {
     ++lookups;
-    EXPECT_EQ(os2_path.substr(0, 5), "C:\\X\\");
-    auto found = entries_.find(std::string(os2_path.substr(5)));
+    EXPECT_EQ(folder, "C:\\X");
+    auto found = entries_.find(std::string(name));
     if (found == entries_.end()) {
       return platform::ERROR_FILE_NOT_FOUND;
     }

@@ -188,6 +188,10 @@ TEST_F(Trash, TrashCliSeesWhatTheProgramTrashesAndTheOtherWayRound) {
             std::string listed = shell("trash-list");
             EXPECT_NE(listed.find(h.host("C:\\SUB\\BACK.TXT")), std::string::npos) << listed;
             EXPECT_NE(listed.find(h.host("C:\\MINE.TXT")), std::string::npos) << listed;
+            std::string gio = shell("gio trash --list && echo listed");
+            if (gio.ends_with("listed\n")) {  // gio needs the desktop's trash service; where it runs:
+              EXPECT_NE(gio.find(h.host("C:\\MINE.TXT")), std::string::npos) << gio;
+            }
             // trash-restore lists what was trashed from its working folder and reads the number of the
             // one to restore.
             std::string restored = shell("cd '" + h.host("C:\\SUB") + "' && echo 0 | trash-restore");
