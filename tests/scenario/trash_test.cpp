@@ -93,6 +93,22 @@ TEST_F(Trash, DeleteCommandsMoveIntoTheTrashWithQuestionsThatSaySo) {
           }}});
 }
 
+TEST_F(Trash, DelInTheTreeMovesTheSubdirectoriesIntoTheTrash) {
+  h.folder("C:\\A\\X\\DEEP");
+  h.file("C:\\A\\Y\\.hidden", "h");
+  h.file("C:\\A\\f.txt", "kept");
+  h.run({{trash_on(), nullptr},
+         {{'t'}, nullptr},
+         {{KC_DOWN, KC_DEL}, [&] { EXPECT_TRUE(shows(" Trash all directories below 'C:\\A' ? ")) << h.screen(); }},
+         {{'y'}, [&] { EXPECT_TRUE(shows("DIRECTORIES BELOW 'C:\\A' WILL BE TRASHED !")) << h.screen(); }},
+         {{'y'}, [&] { EXPECT_TRUE(shows("2 Directories moved to the Trash !")) << h.screen(); }},
+         {{KC_ENTER}, [&] {
+            EXPECT_TRUE(fs::is_directory(home_trash() + "/files/X/DEEP"));
+            EXPECT_EQ(read(home_trash() + "/files/Y/.hidden"), "h");  // a folder goes whole
+            EXPECT_EQ(read(h.host("C:\\A\\f.txt")), "kept");
+          }}});
+}
+
 TEST_F(Trash, TheTrashListRestoresDeletesForEverAndEmpties) {
   for (const char* name : {"KEEP.TXT", "GONE.TXT", "LAST.TXT"}) {
     h.file(std::string("C:\\DOCS\\") + name, name);
