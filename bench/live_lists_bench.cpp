@@ -2,14 +2,13 @@
 // creates 100,000 files in it. Reported beside each other: the CPU time mv2 spends following the burst
 // (until its screen is quiet again), the CPU and wall time of the creator, and the terminal output; the
 // same run with Live Lists off shows what following the disk costs on top of an idle mv2.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
@@ -158,7 +157,12 @@ void BM_BurstInAShownFolder(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_BurstInAShownFolder)->Arg(1)->Arg(0)->ArgName("live")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurstInAShownFolder)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("live")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include "app/program_commands.h"
 #include "app/run_state.h"
 #include "app/special_commands.h"
-#include "app/tree_commands.h"
 #include "app/trash_list.h"
+#include "app/tree_commands.h"
 #include "app/tree_panel.h"
 #include "app/util_commands.h"
 #include "filelist/file_list_display.h"
@@ -371,10 +371,26 @@ constexpr KeyCommand KEY_COMMANDS[] = {
 
 // The keys that keep their meaning in the trash list.
 bool kept_in_trash_list(KeyCode key) {
-  constexpr KeyCode KEPT[] = {platform::KC_ESC,  platform::KC_SPACE, platform::KC_UP,   platform::KC_DOWN,
-                              platform::KC_LEFT, platform::KC_RIGHT, platform::KC_PGUP, platform::KC_PGDN,
-                              platform::KC_HOME, platform::KC_END,   'S',  's', 'N', 'n', 'U', 'u',
-                              'G', 'g', platform::KC_ALT_G, CMD_ABOUT};
+  constexpr KeyCode KEPT[] = {platform::KC_ESC,
+                              platform::KC_SPACE,
+                              platform::KC_UP,
+                              platform::KC_DOWN,
+                              platform::KC_LEFT,
+                              platform::KC_RIGHT,
+                              platform::KC_PGUP,
+                              platform::KC_PGDN,
+                              platform::KC_HOME,
+                              platform::KC_END,
+                              'S',
+                              's',
+                              'N',
+                              'n',
+                              'U',
+                              'u',
+                              'G',
+                              'g',
+                              platform::KC_ALT_G,
+                              CMD_ABOUT};
   return std::find(std::begin(KEPT), std::end(KEPT), key) != std::end(KEPT);
 }
 

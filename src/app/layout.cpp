@@ -3,8 +3,8 @@
 
 #include "app/live_lists.h"
 #include "app/program.h"
-#include "app/trash_list.h"
 #include "app/run_state.h"
+#include "app/trash_list.h"
 #include "filelist/file_list_display.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"

@@ -20,8 +20,8 @@ namespace {
 
 bool is_folder(const std::string& path) {
   platform::FindBuffer found;
-  return path.size() <= 3 ||
-         (platform::path_info(path, found) == platform::NO_ERROR && (found.attr & platform::FILE_DIRECTORY) != 0);
+  return path.size() <= 3 || (platform::path_info(path, found) == platform::NO_ERROR &&
+                              (found.attr & platform::FILE_DIRECTORY) != 0);
 }
 
 std::string entry_path(const std::string& folder, const std::string& name) {
@@ -114,9 +114,8 @@ void LiveLists::show_one(RunState& run, Shown& shown, bool& tree_changed) {
   }
   // A long patch takes in what comes meanwhile, so that the host's queue of notifications never runs
   // over during a burst.
-  filelist::ChangeOutcome outcome = filelist::apply_changes(list, run.mask.c_str(), changes,
-                                                            *filelist::host_entry_lookup(),
-                                                            [this] { take_events(live_now()); });
+  filelist::ChangeOutcome outcome = filelist::apply_changes(
+      list, run.mask.c_str(), changes, *filelist::host_entry_lookup(), [this] { take_events(live_now()); });
   if (outcome == filelist::ChangeOutcome::read_again) {
     filelist::KeptListState kept(list);
     read_in_folder(run, list);

@@ -59,12 +59,13 @@ constexpr MenuEntry special_entries[] = {
 };
 
 // The Setup commands the entries pass to the Setup handler.
-const int SETUP_PAGES[] = {
-    setup::SETUP_EDITOR,           setup::SETUP_VIEW,         setup::SETUP_WORDPROCESSING,
-    setup::SETUP_FILE_DIFFERENCES, setup::SETUP_COLORS,       setup::SETUP_SORT,
-    setup::SETUP_DARK_SCREEN,      setup::SETUP_USERLEVEL,    setup::SETUP_PREFERENCES,
-    setup::SETUP_FUNCTION_KEYS,    setup::SETUP_DISPLAY_MODE, setup::SETUP_LIVE_LISTS,
-    setup::SETUP_TRASH,            setup::SETUP_SAVE};
+const int SETUP_PAGES[] = {setup::SETUP_EDITOR,         setup::SETUP_VIEW,
+                           setup::SETUP_WORDPROCESSING, setup::SETUP_FILE_DIFFERENCES,
+                           setup::SETUP_COLORS,         setup::SETUP_SORT,
+                           setup::SETUP_DARK_SCREEN,    setup::SETUP_USERLEVEL,
+                           setup::SETUP_PREFERENCES,    setup::SETUP_FUNCTION_KEYS,
+                           setup::SETUP_DISPLAY_MODE,   setup::SETUP_LIVE_LISTS,
+                           setup::SETUP_TRASH,          setup::SETUP_SAVE};
 
 void* page(int index) {
   return const_cast<int*>(&SETUP_PAGES[index]);

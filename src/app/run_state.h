@@ -68,7 +68,7 @@ struct RunState {
   WindowSlot list_window;
   WindowSlot second_window;
   WindowSlot function_bar;
-  TreePanel tree_panel;  // kinds 1 and 2: the tree beside the list (closed first)
+  TreePanel tree_panel;             // kinds 1 and 2: the tree beside the list (closed first)
   std::unique_ptr<LiveLists> live;  // the watches of the shown folders (none for a global list)
   std::string notice;               // a message shown once the next pass has drawn the screen
   TrashView* trash = nullptr;       // the trash list's entries when this run shows the trash

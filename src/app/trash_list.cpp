@@ -63,7 +63,8 @@ filelist::FileListPtr trash_entries(TrashView& view) {
   ListEntry* tail = nullptr;
   for (platform::TrashItem& item : items) {
     ListEntry* node = filelist::new_entry();
-    if (node == nullptr || !filelist::set_entry_name(*node->info, item.facts.name.c_str(), item.facts.name.size())) {
+    if (node == nullptr ||
+        !filelist::set_entry_name(*node->info, item.facts.name.c_str(), item.facts.name.size())) {
       filelist::free_chain(&node);
       continue;
     }

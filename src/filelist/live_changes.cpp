@@ -21,7 +21,8 @@ constexpr std::size_t kLookupsBetweenPauses = 256;
 
 class HostEntryLookup final : public EntryLookup {
  public:
-  platform::Result look_up(std::string_view folder, std::string_view name, platform::FindBuffer& out) override {
+  platform::Result look_up(std::string_view folder, std::string_view name,
+                           platform::FindBuffer& out) override {
     return folder_.describe(folder, name, out);
   }
 
@@ -408,7 +409,8 @@ void KeptListState::restore(FileList& list) const {
   list.cursor = cursor != nullptr ? cursor : *list.head_ref;
   auto first = by_name.find(first_name_);
   std::int32_t moved = 0;
-  settle_cursor(list, first != by_name.end() ? first->second : step_forward(*list.head_ref, first_index_, moved));
+  settle_cursor(list,
+                first != by_name.end() ? first->second : step_forward(*list.head_ref, first_index_, moved));
 }
 
 }  // namespace filelist

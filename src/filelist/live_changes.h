@@ -69,8 +69,8 @@ class KeptListState {
   std::vector<std::string> after_;   // names following the cursor entry, nearest first
   std::vector<std::string> before_;  // names preceding it, nearest first
   std::vector<std::pair<std::string, std::pair<std::uint16_t, std::int64_t>>> marked_;  // mark, size
-  std::string first_name_;         // the page's first entry
-  std::int32_t first_index_ = 0;   // and its place
+  std::string first_name_;        // the page's first entry
+  std::int32_t first_index_ = 0;  // and its place
 };
 
 // The cursor's cell for a page that begins with `first`: where the cursor entry stands on that page,

@@ -28,7 +28,8 @@ class FakeDisk final : public EntryLookup {
     entries_[name] = found;
   }
   void erase(const std::string& name) { entries_.erase(name); }
-  platform::Result look_up(std::string_view folder, std::string_view name, platform::FindBuffer& out) override {
+  platform::Result look_up(std::string_view folder, std::string_view name,
+                           platform::FindBuffer& out) override {
     ++lookups;
     EXPECT_EQ(folder, "C:\\X");
     auto found = entries_.find(std::string(name));

@@ -187,7 +187,8 @@ bool entry_accepted(const FileList& list, const char* mask, platform::FindBuffer
     lower_ascii(found.name);
   }
   const std::uint8_t special = platform::FILE_HIDDEN | platform::FILE_SYSTEM | platform::FILE_DIRECTORY;
-  if ((found.attr & special & ~search_attributes(list.kind)) != 0 || found.name == "." || found.name == "..") {
+  if ((found.attr & special & ~search_attributes(list.kind)) != 0 || found.name == "." ||
+      found.name == "..") {
     return false;
   }
   return passes_mask(found, mask);

@@ -5,8 +5,8 @@
 #include "fileops/copy.h"
 #include "fileops/copy_internal.h"
 #include "fileops/delete.h"
-#include "fileops/trash_ops.h"
 #include "fileops/path_text.h"
+#include "fileops/trash_ops.h"
 
 namespace fileops {
 namespace {
@@ -82,7 +82,8 @@ StepEnd delete_step(BatchRun& run) {
     }
     return StepEnd::next;
   }
-  if (!(trash ? trash_entry(run.path, run.entry->info->name) : delete_file(run.path, run.entry->info->name))) {
+  if (!(trash ? trash_entry(run.path, run.entry->info->name)
+              : delete_file(run.path, run.entry->info->name))) {
     run.result = 1;
     return StepEnd::next;
   }

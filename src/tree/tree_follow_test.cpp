@@ -26,10 +26,9 @@ TEST(TreeFollow, NewDirectoriesTakeTheirPlaceAmongTheChildrenInNameOrder) {
   EXPECT_TRUE(follow_subdirectory(tree.root, "\\", "A", true));
   EXPECT_TRUE(follow_subdirectory(tree.root, "\\", "E", true));
   EXPECT_TRUE(follow_subdirectory(tree.root, "\\B", "Y", true));
-  EXPECT_FALSE(follow_subdirectory(tree.root, "\\", "D", true));        // already there
+  EXPECT_FALSE(follow_subdirectory(tree.root, "\\", "D", true));         // already there
   EXPECT_FALSE(follow_subdirectory(tree.root, "\\MISSING", "Z", true));  // not in the tree
-  EXPECT_EQ(shape(tree.root),
-            (std::vector<std::string>{"1 A", "1 B", "2 X", "2 Y", "1 C", "1 D", "1 E"}));
+  EXPECT_EQ(shape(tree.root), (std::vector<std::string>{"1 A", "1 B", "2 X", "2 Y", "1 C", "1 D", "1 E"}));
 }
 
 TEST(TreeFollow, RemovedDirectoriesLeaveWithEverythingBelowThem) {

@@ -1,9 +1,10 @@
 // The scenario harness.
 #include "harness.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <fstream>
 #include <map>
 #include <random>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kIdleStepMs = 32;       // the live clock's advance while the program waits
+constexpr std::int64_t kIdleStepMs = 32;        // the live clock's advance while the program waits
 constexpr std::int64_t kLongestWaitMs = 10000;  // an `until` that takes longer fails the test
 
 std::int64_t live_clock_ms = 0;

@@ -2,13 +2,14 @@
 // program shows their folder, a burst of them, the shown folder removed, the tree beside the list, the
 // program's own commands, and the setting that turns it off. The outside changes are made while the
 // program waits for a key; the live lists' clock runs only while a step waits for the screen.
+#include "app/live_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/live_lists.h"
 #include "harness.h"
 #include "setup/setup_block.h"
 
@@ -179,7 +180,7 @@ TEST_F(LiveLists, TheProgramsOwnCommandsCauseNoFurtherRead) {
   h.file("C:\\ONE", "1");
   h.file("C:\\TWO", "2");
   std::int64_t start = 0;
-  h.run({{{kShiftF3}, nullptr},  // one list: no other list for the changes to reach
+  h.run({{{kShiftF3}, nullptr},                        // one list: no other list for the changes to reach
          {keys({{KC_DEL}, text_keys("y")}), nullptr},  // delete ONE; the cursor goes on to TWO
          {keys({{'r', KC_END}, std::vector<KeyCode>(3, KC_BACKSPACE), text_keys("THREE"), {KC_ENTER}}),
           nullptr},

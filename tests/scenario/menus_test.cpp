@@ -32,8 +32,9 @@ class Menus : public ::testing::Test {
 TEST_F(Menus, AltFOpensTheFilePulldownUnderItsTitleAndEscClosesIt) {
   h.file("C:\\NOTE");
   const std::vector<std::string> file_entries = {
-      " Attribute", " Edit",        " Filefind",  " Copy",  " Copy with Subdir.", " Delete", " Trash",
-      " Move",      " Rename",      " Text Search", " File Mask", " Shell", " About MORVANE", " Quit Program"};
+      " Attribute", " Edit",  " Filefind",      " Copy",        " Copy with Subdir.",
+      " Delete",    " Trash", " Move",          " Rename",      " Text Search",
+      " File Mask", " Shell", " About MORVANE", " Quit Program"};
   h.run({{{}, [&] { EXPECT_TRUE(h.row(1).starts_with("  File  Directory  Special   Setup")) << h.row(1); }},
          {{KC_ALT_F},
           [&] {

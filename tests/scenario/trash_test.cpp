@@ -75,10 +75,15 @@ TEST_F(Trash, DeleteCommandsMoveIntoTheTrashWithQuestionsThatSaySo) {
           [&] {
             EXPECT_FALSE(exists("C:\\A.TXT"));
             EXPECT_EQ(read(home_trash() + "/files/A.TXT"), "a");
-            EXPECT_TRUE(read(home_trash() + "/info/A.TXT.trashinfo").starts_with("[Trash Info]\nPath=" + h.host("C:\\A.TXT")));
+            EXPECT_TRUE(read(home_trash() + "/info/A.TXT.trashinfo")
+                            .starts_with("[Trash Info]\nPath=" + h.host("C:\\A.TXT")));
           }},
-         {{KC_UP, KC_DEL, 'y'}, [&] { EXPECT_TRUE(shows(" Trash all directories below 'TREE' ? ")) << h.screen(); }},
-         {{'y'}, [&] { EXPECT_TRUE(shows("ALL FILES AND DIRECTORIES BELOW 'TREE' WILL BE TRASHED !")) << h.screen(); }},
+         {{KC_UP, KC_DEL, 'y'},
+          [&] { EXPECT_TRUE(shows(" Trash all directories below 'TREE' ? ")) << h.screen(); }},
+         {{'y'},
+          [&] {
+            EXPECT_TRUE(shows("ALL FILES AND DIRECTORIES BELOW 'TREE' WILL BE TRASHED !")) << h.screen();
+          }},
          {{'y'},
           [&] {
             EXPECT_FALSE(exists("C:\\TREE"));
@@ -99,7 +104,8 @@ TEST_F(Trash, DelInTheTreeMovesTheSubdirectoriesIntoTheTrash) {
   h.file("C:\\A\\f.txt", "kept");
   h.run({{trash_on(), nullptr},
          {{'t'}, nullptr},
-         {{KC_DOWN, KC_DEL}, [&] { EXPECT_TRUE(shows(" Trash all directories below 'C:\\A' ? ")) << h.screen(); }},
+         {{KC_DOWN, KC_DEL},
+          [&] { EXPECT_TRUE(shows(" Trash all directories below 'C:\\A' ? ")) << h.screen(); }},
          {{'y'}, [&] { EXPECT_TRUE(shows("DIRECTORIES BELOW 'C:\\A' WILL BE TRASHED !")) << h.screen(); }},
          {{'y'}, [&] { EXPECT_TRUE(shows("2 Directories moved to the Trash !")) << h.screen(); }},
          {{KC_ENTER}, [&] {
@@ -138,7 +144,8 @@ TEST_F(Trash, TheTrashListRestoresDeletesForEverAndEmpties) {
             EXPECT_FALSE(fs::exists(home_trash() + "/info/KEEP.TXT.trashinfo"));
           }},
          {{kF8}, [&] { EXPECT_TRUE(shows(" Empty the Trash ? ")) << h.screen(); }},
-         {{'y'}, [&] {
+         {{'y'},
+          [&] {
             EXPECT_TRUE(fs::is_empty(home_trash() + "/files"));
             EXPECT_TRUE(shows("C:\\*.*")) << "the list ended with the last entry\n" << h.screen();
           }},

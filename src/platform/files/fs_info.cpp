@@ -26,8 +26,8 @@ constexpr std::string_view kPseudoTypes[] = {
     "bpf",  "pstore", "configfs", "fusectl", "mqueue", "hugetlbfs", "binfmt_misc", "autofs"};
 
 // File systems whose changes can come from another machine, which no local notification reports.
-constexpr std::string_view kNetworkTypes[] = {"nfs",   "nfs4", "cifs",      "smb3",       "smbfs",
-                                              "ceph",  "9p",   "afs",       "coda",       "ncpfs",
+constexpr std::string_view kNetworkTypes[] = {"nfs",    "nfs4", "cifs",      "smb3",       "smbfs",
+                                              "ceph",   "9p",   "afs",       "coda",       "ncpfs",
                                               "lustre", "gfs2", "glusterfs", "fuse.sshfs", "fuse.rclone"};
 
 // Host file-system types by device, read from /proc/self/mountinfo and read again on a miss.

@@ -141,7 +141,8 @@ bool read_info_file(int folder_fd, const char* name, std::string& text) {
     return false;
   }
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= static_cast<off_t>(TRASH_INFO_LIMIT);
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_size <= static_cast<off_t>(TRASH_INFO_LIMIT);
   if (ok) {
     text.resize(static_cast<std::size_t>(info.st_size));
     ok = ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -254,7 +255,7 @@ Result restore_from_trash(const TrashItem& item, bool replace_existing) {
   }
   int moved = rename_new(item.trash + "/files/" + item.id, item.original);
   if (moved != 0) {
-    return moved == EEXIST ? ERROR_FILE_EXISTS
+    return moved == EEXIST  ? ERROR_FILE_EXISTS
            : moved == EXDEV ? ERROR_NOT_SAME_DEVICE
                             : result_of_errno(moved, item.original);
   }

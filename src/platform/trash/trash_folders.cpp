@@ -153,7 +153,8 @@ std::vector<std::string> existing_trashes() {
   std::set<std::pair<dev_t, ino_t>> seen;
   auto take = [&](const std::string& path) {
     struct stat info {};
-    if (is_real_folder(path, info) && info.st_uid == ::getuid() && seen.insert({info.st_dev, info.st_ino}).second) {
+    if (is_real_folder(path, info) && info.st_uid == ::getuid() &&
+        seen.insert({info.st_dev, info.st_ino}).second) {
       trashes.push_back(path);
     }
   };

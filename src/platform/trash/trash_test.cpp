@@ -3,10 +3,9 @@
 // written leaves the entry where it was.
 #include "platform/trash/trash.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,7 +33,8 @@ class Trash : public ::testing::Test {
   Trash() { set_home_trash(folder_.host("data/Trash")); }
   ~Trash() override { set_home_trash(""); }
 
-  [[nodiscard]] const TrashItem* find(const std::vector<TrashItem>& items, const std::string& original) const {
+  [[nodiscard]] const TrashItem* find(const std::vector<TrashItem>& items,
+                                      const std::string& original) const {
     for (const TrashItem& item : items) {
       if (item.original == original) {
         return &item;
@@ -55,7 +55,8 @@ TEST_F(Trash, EntriesGoInWithTheirInfoAndComeBack) {
   EXPECT_FALSE(fs::exists(folder_.host("docs/a.txt")));
   EXPECT_EQ(read(folder_.host("data/Trash/files/a.txt")), "alpha");
   std::string info = read(folder_.host("data/Trash/info/a.txt.trashinfo"));
-  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + folder_.host("docs/a.txt") + "\nDeletionDate=20")) << info;
+  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + folder_.host("docs/a.txt") + "\nDeletionDate=20"))
+      << info;
   EXPECT_EQ((fs::status(folder_.host("data/Trash")).permissions() & fs::perms::all), fs::perms::owner_all);
 
   std::vector<TrashItem> items = list_trash();

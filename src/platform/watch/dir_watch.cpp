@@ -83,7 +83,7 @@ DirWatch::Presence DirWatch::presence(int watch) const {
     return Presence::gone;
   }
   return info.st_dev == found->second.device && info.st_ino == found->second.inode ? Presence::same
-                                                                                     : Presence::replaced;
+                                                                                   : Presence::replaced;
 }
 
 std::size_t DirWatch::read_events(std::vector<WatchEvent>& out) {

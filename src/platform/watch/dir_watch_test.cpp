@@ -3,7 +3,6 @@
 #include "platform/watch/dir_watch.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
