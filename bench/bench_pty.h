@@ -1,5 +1,5 @@
-// A pseudo-terminal of 80 x 25 for benchmarks: a thread reads its master side as fast as output comes
-// (a terminal that shows everything at once) and counts the bytes.
+// A pseudo-terminal for benchmarks (80 x 25 unless asked): a thread reads its master side as fast as
+// output comes (a terminal that shows everything at once) and counts the bytes.
 #pragma once
 
 #include <fcntl.h>
@@ -18,16 +18,13 @@ namespace bench {
 
 class BenchPty {
  public:
-  BenchPty() {
+  explicit BenchPty(int columns = 80, int rows = 25) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
       std::abort();
     }
     slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ::ioctl(slave_, TIOCSWINSZ, &size);
+    resize(columns, rows);
     reader_ = std::thread([this] {
       char buffer[65536];
       while (true) {
@@ -59,6 +56,14 @@ class BenchPty {
   bool shows(std::string_view text) {
     std::lock_guard lock(tail_mutex_);
     return tail_.find(text) != std::string::npos;
+  }
+
+  // The terminal's new size, as a window manager sets it (no process group gets SIGWINCH from it).
+  void resize(int columns, int rows) const {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(slave_, TIOCSWINSZ, &size);
   }
 
   // Waits until the reader has taken everything written so far, then returns the total.

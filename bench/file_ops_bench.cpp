@@ -1,7 +1,8 @@
 // The file operations next to their peers in the same run: copying one large file (cp), copying a tree
 // of many small files in many folders (cp -r), deleting that tree (rm -rf) and its directory size
-// (du -sb). Sizes: MV2_BENCH_BIG_MIB (default 256) and MV2_BENCH_TREE_FILES (default 50,000, in one
-// folder per 10 files); the figures of the file operations' goals are 1024 and 200,000.
+// (du -sb); the tree rows run mv2 and the peer in turn and report the ratio. Sizes: MV2_BENCH_BIG_MIB
+// (default 256) and MV2_BENCH_TREE_FILES (default 50,000, in one folder per 10 files); the figures of the
+// file operations' goals are 1024 and 200,000.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "fileops/copy.h"
 #include "fileops/delete.h"
 #include "fileops/walker.h"
+#include "interleaved.h"
 #include "platform/terminal/headless_video.h"
 #include "setup/setup_block.h"
 #include "winlib/screen.h"
@@ -122,88 +124,50 @@ void BM_CopyFile_cp(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * w.big_bytes());
 }
 
-void BM_CopyTree_mv2(benchmark::State& state) {
+// Each of the tree rows below runs mv2 and its peer in turn in every iteration (bench::interleaved).
+void BM_CopyTree_vs_cp_r(benchmark::State& state) {
   const Work& w = work();
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.remove("dst");
-    state.ResumeTiming();
-    if (fileops::copy_tree("C:\\src\\*.*", "C:\\dst") != fileops::COPY_OK) {
-      state.SkipWithError("tree copy failed");
-    }
-  }
+  bench::interleaved(
+      state, [&] { w.remove("dst"); },
+      [&] { return fileops::copy_tree("C:\\src\\*.*", "C:\\dst") == fileops::COPY_OK; },
+      [&] { Work::shell("cp -r '" + w.host("src") + "' '" + w.host("dst") + "'"); });
   state.SetItemsProcessed(state.iterations() * w.tree_files());
 }
 
-void BM_CopyTree_cp_r(benchmark::State& state) {
+void BM_DeleteTree_vs_rm_rf(benchmark::State& state) {
   const Work& w = work();
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.remove("dst");
-    state.ResumeTiming();
-    Work::shell("cp -r '" + w.host("src") + "' '" + w.host("dst") + "'");
-  }
-  state.SetItemsProcessed(state.iterations() * w.tree_files());
-}
-
-void BM_DeleteTree_mv2(benchmark::State& state) {
-  const Work& w = work();
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.fresh_tree("doomed");
-    state.ResumeTiming();
-    fileops::DeleteCounts counts;
-    if (fileops::remove_tree("C:\\doomed", counts) != 1) {
-      state.SkipWithError("delete failed");
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * w.tree_files());
-}
-
-void BM_DeleteTree_rm_rf(benchmark::State& state) {
-  const Work& w = work();
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.fresh_tree("doomed");
-    state.ResumeTiming();
-    Work::shell("rm -rf '" + w.host("doomed") + "'");
-  }
+  bench::interleaved(
+      state, [&] { w.fresh_tree("doomed"); },
+      [&] {
+        fileops::DeleteCounts counts;
+        return fileops::remove_tree("C:\\doomed", counts) == 1 && counts.files == w.tree_files();
+      },
+      [&] { Work::shell("rm -rf '" + w.host("doomed") + "'"); });
   state.SetItemsProcessed(state.iterations() * w.tree_files());
 }
 
 // At the Beginner level every entry's stored hidden bit is read as well (one extended attribute each).
-void BM_DirSize_mv2(benchmark::State& state) {
+void BM_DirSize_vs_du_sb(benchmark::State& state) {
   const Work& w = work();
   setup::setup_block.user_level = static_cast<std::uint16_t>(state.range(0));
-  for (auto _ : state) {
-    if (fileops::dir_size("C:\\src\\*.*", fileops::DIR_SIZE_SILENT) != 100 * w.tree_files()) {
-      state.SkipWithError("wrong size");
-    }
-  }
+  bench::interleaved(
+      state, nullptr,
+      [&] { return fileops::dir_size("C:\\src\\*.*", fileops::DIR_SIZE_SILENT) == 100 * w.tree_files(); },
+      [&] { Work::shell("du -sb '" + w.host("src") + "' > /dev/null"); });
   setup::setup_block.user_level = setup::LEVEL_ADVANCED;
-  state.SetItemsProcessed(state.iterations() * w.tree_files());
-}
-
-void BM_DirSize_du_sb(benchmark::State& state) {
-  const Work& w = work();
-  for (auto _ : state) {
-    Work::shell("du -sb '" + w.host("src") + "' > /dev/null");
-  }
   state.SetItemsProcessed(state.iterations() * w.tree_files());
 }
 
 BENCHMARK(BM_CopyFile_mv2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CopyFile_cp)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CopyTree_mv2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CopyTree_cp_r)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteTree_mv2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteTree_rm_rf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DirSize_mv2)
+BENCHMARK(BM_CopyTree_vs_cp_r)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_DeleteTree_vs_rm_rf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_DirSize_vs_du_sb)
     ->Arg(setup::LEVEL_ADVANCED)
     ->Arg(setup::LEVEL_BEGINNER)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_DirSize_du_sb)->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Iterations(5)
+    ->UseManualTime();
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Recursive text search over 5,000 text files of 100 KB (500 MB), every 100th holding the text near
-// its end, next to `grep -rl` (exact) and `grep -rli` (case-blind) of the same tree, single thread.
-// The search walks the tree with the platform walk and tests each file as the recursive search does
-// (grep_hit without showing matches). MV2_BENCH_SEARCH_MB scales the tree down (default 500).
+// its end, next to `grep -rl` (exact) and `grep -rli` (case-blind) of the same tree: the search of the
+// Special menu (file find with the text search as its test) without showing matches. MV2_BENCH_SEARCH_MB
+// scales the tree down (default 500).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "platform/files/dir_walk.h"
+#include "interleaved.h"
+#include "platform/terminal/headless_video.h"
+#include "tree/file_find.h"
 #include "util/text_search.h"
+#include "winlib/screen.h"
 
 namespace {
 
@@ -83,50 +86,51 @@ const bench::BenchFolder& tree() {
   return folder;
 }
 
-// Counts the files the test calls a hit, as the recursive search's file find would list them.
-class SearchVisitor : public platform::WalkVisitor {
- public:
-  platform::WalkStep visit(const platform::WalkEntry& entry) override {
-    if (entry.kind == platform::WalkKind::file && util::grep_hit(entry.os2_path()) != 0) {
-      ++hits;
-    }
-    return platform::WalkStep::go_on;
-  }
-  int hits = 0;
-};
+int hit_test(const std::string& path) {
+  return util::grep_hit(path);
+}
+bool hit_probe(const std::string& path, const std::atomic<bool>& stopping) {
+  return util::grep_may_hit(path, stopping);
+}
 
+// The recursive text search as the Special menu runs it (file find with the search as its test, the
+// files searched side by side), without showing matches; mv2 and grep take turns in each iteration.
 void search(benchmark::State& state, bool exact) {
-  (void)tree();
+  const bench::BenchFolder& folder = tree();
+  static const bool screen = [] {
+    platform::headless_reset(25);
+    winlib::scr_init();
+    return true;
+  }();
+  (void)screen;
   util::search_text = kText;
   util::case_flag = exact ? 1 : 0;
-  for (auto _ : state) {
-    util::show_flag = 0;
-    SearchVisitor visitor;
-    platform::WalkEnd end = platform::WalkEnd::completed;
-    (void)platform::walk_directory("C:\\", visitor, {}, end);
-    if (visitor.hits != kFiles / 100) {
-      state.SkipWithError("wrong hit count");
-    }
-  }
+  std::string peer =
+      std::string("LC_ALL=C grep -rl") + (exact ? "" : "i") + " morvane '" + folder.root() + "' > /dev/null";
+  bench::interleaved(
+      state, nullptr,
+      [&] {
+        util::show_flag = 0;
+        tree::FileFind find;
+        find.search("C:\\", "*.*", hit_test, hit_probe);
+        return find.hits() == kFiles / 100;
+      },
+      [&] {
+        if (std::system(peer.c_str()) != 0) {
+          state.SkipWithError("grep failed");
+        }
+      });
 }
 
-void BM_SearchTreeBlind(benchmark::State& state) {
+void BM_SearchTreeBlind_vs_grep_rli(benchmark::State& state) {
   search(state, false);
 }
-void BM_SearchTreeExact(benchmark::State& state) {
+void BM_SearchTreeExact_vs_grep_rl(benchmark::State& state) {
   search(state, true);
 }
-void BM_GrepRl(benchmark::State& state) {
-  bench::run_peer(state, "LC_ALL=C grep -rl morvane", tree());
-}
-void BM_GrepRli(benchmark::State& state) {
-  bench::run_peer(state, "LC_ALL=C grep -rli morvane", tree());
-}
 
-BENCHMARK(BM_SearchTreeExact)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_GrepRl)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SearchTreeBlind)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_GrepRli)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchTreeExact_vs_grep_rl)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_SearchTreeBlind_vs_grep_rli)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The directory tree on a drive of 20,000 folders and 200,000 files: scanning it (and writing its tree
 // file) next to `find ROOT -type d`, loading its tree file, and finding one pattern across it next to
-// `find ROOT -name PATTERN`.
+// `find ROOT -name PATTERN`; mv2 and find take turns in each iteration.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "filelist/file_list.h"
+#include "interleaved.h"
 #include "platform/files/drives.h"
 #include "platform/terminal/headless_video.h"
 #include "setup/setup_block.h"
@@ -89,21 +90,6 @@ const TreeDrive& drive() {
 
 constexpr const char* kTreeFile = "D:\\MORVANE.TRE\\MV_C.TRE";
 
-void BM_TreeScan(benchmark::State& state) {
-  (void)drive();
-  for (auto _ : state) {
-    tree::TreeNode root{};
-    (void)tree::reset_root(root);
-    if (!tree::scan_drive(root, nullptr) || tree::write_tree_file(kTreeFile, root) != 0) {
-      state.SkipWithError("scan failed");
-    }
-    if (tree::node_count(root) != kFolders + 1) {
-      state.SkipWithError("wrong folder count");
-    }
-    tree::free_tree(root);
-  }
-}
-
 void BM_TreeFileLoad(benchmark::State& state) {
   (void)drive();
   tree::TreeNode root{};
@@ -121,38 +107,36 @@ void BM_TreeFileLoad(benchmark::State& state) {
   tree::free_tree(root);
 }
 
-void BM_FileFind(benchmark::State& state) {
-  (void)drive();
-  for (auto _ : state) {
-    tree::FileFind find;
-    find.search("C:\\", "*.c", nullptr);
-    if (find.hits() != kFolders + 1) {
-      state.SkipWithError("wrong hit count");
-    }
-  }
+void BM_FileFind_vs_find_name(benchmark::State& state) {
+  std::string peer = "find '" + drive().host() + "' -name '*.c' > /dev/null";
+  bench::interleaved(
+      state, nullptr,
+      [] {
+        tree::FileFind find;
+        find.search("C:\\", "*.c", nullptr);
+        return find.hits() == kFolders + 1;
+      },
+      [&] { (void)std::system(peer.c_str()); });
 }
 
-void run_peer(benchmark::State& state, const std::string& arguments) {
-  const std::string line = "find '" + drive().host() + "' " + arguments + " > /dev/null";
-  for (auto _ : state) {
-    if (std::system(line.c_str()) != 0) {
-      state.SkipWithError("find failed");
-    }
-  }
+void BM_TreeScan_vs_find_type_d(benchmark::State& state) {
+  std::string peer = "find '" + drive().host() + "' -type d > /dev/null";
+  bench::interleaved(
+      state, nullptr,
+      [] {
+        tree::TreeNode root{};
+        (void)tree::reset_root(root);
+        bool done = tree::scan_drive(root, nullptr) && tree::write_tree_file(kTreeFile, root) == 0 &&
+                    tree::node_count(root) == kFolders + 1;
+        tree::free_tree(root);
+        return done;
+      },
+      [&] { (void)std::system(peer.c_str()); });
 }
 
-void BM_FindTypeD(benchmark::State& state) {
-  run_peer(state, "-type d");
-}
-void BM_FindName(benchmark::State& state) {
-  run_peer(state, "-name '*.c'");
-}
-
-BENCHMARK(BM_TreeScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindTypeD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeScan_vs_find_type_d)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_TreeFileLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileFind)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileFind_vs_find_name)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program_batch.h"
+#include "app/run_state.h"
 #include "editor/edit_file.h"
 #include "exec/command_runner.h"
 #include "fileops/batch.h"
@@ -90,8 +91,8 @@ bool prepare_differences(BatchRun& run) {
   }
   run.program += ' ';
   run.text = OUTPUT_DEFAULT;
-  if (winlib::edit_prompt(run.text, OUTPUT_PROMPT, run.list.win_x + 5, winlib::screen_rows / 2, OUTPUT_FIELD,
-                          OUTPUT_CHARS) != platform::KC_ENTER) {
+  if (winlib::edit_prompt(run.text, OUTPUT_PROMPT, list_prompt_place(run.list, OUTPUT_FIELD), OUTPUT_CHARS) !=
+      platform::KC_ENTER) {
     return false;
   }
   std::size_t end = run.text.find_last_not_of(' ');
@@ -101,26 +102,26 @@ bool prepare_differences(BatchRun& run) {
 }
 
 // Where the comparison's output goes: nothing added for CON (the output window), /dev/null for
-// NUL, else appended to the named file, which goes in as one word.
-std::string redirection(const std::string& output) {
+// NUL, else appended to the named file, which goes in as one value.
+void add_redirection(exec::CommandBuilder& line, const std::string& output) {
   std::string lowered = fileops::lower_ascii(output);
-  if (lowered == "con") {
-    return "";
-  }
   if (lowered == "nul") {
-    return " >>/dev/null";
+    line.text(" >>/dev/null");
+  } else if (lowered != "con") {
+    line.text(" >>").name(output);
   }
-  return " >>" + exec::quoted_name(output);
 }
 
-// The program with the entry and the file of the same name in the other directory, each one
-// quoted word; the status window shows the line as the user would type it.
+// The program with the entry and the file of the same name in the other directory, each one value;
+// the status window shows the line as the user would type it.
 StepEnd differences_step(BatchRun& run) {
   std::string other = fileops::join_path(run.other_directory, run.entry->info->name);
-  std::string line =
-      run.program + exec::quoted_name(run.path) + " " + exec::quoted_name(other) + redirection(run.text);
+  exec::CommandBuilder builder;
+  builder.text(run.program).name(run.path).text(" ").name(other);
+  add_redirection(builder, run.text);
   fileops::show_step_text(run, run.program + run.path + " " + other + " >>" + run.text, "");
-  if (fileops::ask_continue(run)) {
+  exec::CommandLine line;
+  if (fileops::ask_continue(run) && exec::build_command(builder, line)) {
     exec::SaveScreen save = run.output_window ? exec::SaveScreen::no : exec::SaveScreen::yes;
     (void)exec::run_command(line, save, exec::Wait::no);
   }

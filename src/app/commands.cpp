@@ -67,7 +67,7 @@ std::string trimmed(const std::string& text) {
 
 // A prompt box of the list commands; true when it ended with Enter.
 bool ask(RunState& run, const char* prompt, int width, int max_length, std::string& text) {
-  return winlib::edit_prompt(text, prompt, run.list->win_x + 5, winlib::screen_rows / 2, width, max_length) ==
+  return winlib::edit_prompt(text, prompt, list_prompt_place(*run.list, width), max_length) ==
          platform::KC_ENTER;
 }
 
@@ -213,6 +213,19 @@ void goto_command(RunState& run, std::string& destination) {
   find_and_go(run, text);
 }
 
+void draw_function_bar(winlib::Window* bar) {
+  winlib::Window* caller = winlib::current_window;
+  winlib::current_window = bar;
+  winlib::win_print(1, 1, FUNCTION_BAR_TEXT, bar->width, winlib::PRINT_PLAIN);
+  for (int i = 0; i < setup::FUNCTION_KEY_COUNT; ++i) {
+    const char* label = setup::setup_block.function_keys[i].comment;
+    winlib::win_print(FUNCTION_LABEL_COLUMNS[i], 2,
+                      std::string(label, strnlen(label, sizeof(setup::FunctionKey::comment))), 8,
+                      winlib::PRINT_PLAIN);
+  }
+  winlib::current_window = caller;
+}
+
 void function_bar(RunState& run) {
   if (run.function_bar.get() != nullptr) {
     run.function_bar.close();
@@ -220,15 +233,14 @@ void function_bar(RunState& run) {
   }
   winlib::Window* caller = winlib::current_window;
   std::uint8_t colour = winlib::colour_slots[winlib::COL_PULLDOWN];
-  int rows = winlib::screen_rows;
-  (void)winlib::win_open(run.function_bar.handle(), 2, rows - 1, winlib::screen_cols - 2, 2, colour, colour,
-                         0x10, "");
-  winlib::win_print(1, 1, FUNCTION_BAR_TEXT, winlib::screen_cols - 2, winlib::PRINT_PLAIN);
-  for (int i = 0; i < setup::FUNCTION_KEY_COUNT; ++i) {
-    const char* label = setup::setup_block.function_keys[i].comment;
-    winlib::win_print(FUNCTION_LABEL_COLUMNS[i], 2,
-                      std::string(label, strnlen(label, sizeof(setup::FunctionKey::comment))), 8,
-                      winlib::PRINT_PLAIN);
+  auto place = [] { return winlib::WindowRect{2, winlib::screen_rows - 1, winlib::screen_cols - 2, 2}; };
+  winlib::WindowRect rect = place();
+  (void)winlib::win_open(run.function_bar.handle(), rect.col, rect.row, rect.width, rect.height, colour,
+                         colour, 0x10, "");
+  if (winlib::Window* bar = run.function_bar.get()) {
+    bar->place = place;
+    bar->redraw = [bar] { draw_function_bar(bar); };
+    draw_function_bar(bar);
   }
   winlib::win_select(caller);
 }
@@ -395,6 +407,10 @@ bool kept_in_trash_list(KeyCode key) {
 }
 
 }  // namespace
+
+void toggle_function_bar(RunState& run) {
+  function_bar(run);
+}
 
 void dispatch(RunState& run, KeyCode key) {
   if (run.trash != nullptr) {

@@ -35,8 +35,8 @@ std::string cursor_path(const filelist::FileList& list) {
 void edit_command(RunState& run, platform::KeyCode /*key*/) {
   filelist::FileList& list = *run.list;
   std::string name = cursor_path(list);
-  if (winlib::edit_prompt(name, kEditPrompt, list.win_x + 5, winlib::screen_rows / 2, kFieldWidth,
-                          kNameLength) != platform::KC_ENTER) {
+  if (winlib::edit_prompt(name, kEditPrompt, list_prompt_place(list, kFieldWidth), kNameLength) !=
+      platform::KC_ENTER) {
     return;
   }
   // The file may be new, but its folder must be there; each level is matched to the disk.

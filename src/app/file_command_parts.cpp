@@ -50,7 +50,7 @@ bool is_named_directory(const ListEntry* entry) {
 }  // namespace
 
 bool ask(RunState& run, const char* prompt, int width, int max_length, std::string& text) {
-  return winlib::edit_prompt(text, prompt, run.list->win_x + 5, winlib::screen_rows / 2, width, max_length) ==
+  return winlib::edit_prompt(text, prompt, list_prompt_place(*run.list, width), max_length) ==
          platform::KC_ENTER;
 }
 

@@ -2,6 +2,7 @@
 // file operations, entries leaving the list, and the refreshes of both lists.
 #include "app/file_commands.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "app/file_command_parts.h"
@@ -17,6 +18,7 @@
 #include "fileops/trash_ops.h"
 #include "platform/files/dir_search.h"
 #include "platform/files/file_ops.h"
+#include "platform/system/error_text.h"
 #include "winlib/general_services.h"
 #include "winlib/help.h"
 #include "winlib/line_editor.h"
@@ -196,6 +198,25 @@ void delete_command(RunState& run, KeyCode key) {
   }
 }
 
+// Why a new name cannot be taken, or nothing: a rename gives a new name in the same folder, so a
+// path (on another drive or in another folder) is refused with the command that does it.
+std::string rename_refusal(const FileList& list, const std::string& new_name) {
+  if (new_name == "." || new_name == "..") {
+    return platform::result_text(platform::ERROR_INVALID_NAME);
+  }
+  bool drive_named = new_name.size() >= 2 && new_name[1] == ':';  // "D:..." names a drive
+  if (new_name.find_first_of("\\/") == std::string::npos && !drive_named) {
+    return {};
+  }
+  char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(new_name[0])));
+  if (drive_named && drive != list.path[0]) {
+    return std::string("A rename cannot reach drive ") + drive + ":, use Move (M)";
+  }
+  return "A new name cannot name a folder, use Move (M)";
+}
+
+constexpr int kRenameShown = 30;  // cells of the old name in the rename box
+
 void rename_command(RunState& run, KeyCode /*key*/) {
   FileList& list = *run.list;
   ListEntry* entry = list.cursor;
@@ -206,17 +227,23 @@ void rename_command(RunState& run, KeyCode /*key*/) {
   std::string old_name = entry->info->name;
   std::string new_name = old_name;
   int top = winlib::current_window != nullptr ? winlib::current_window->y + 1 : 1;
-  KeyCode end =
-      winlib::edit_box(new_name, 10, top + 10, 30, 255, 16, 2,
-                       " Rename File : %-13s\n New Name    : ", winlib::shown_name(old_name).c_str());
+  // A long name is shortened in the box's first line, so the box stays on the screen and the field
+  // on its row.
+  KeyCode end = winlib::edit_box(
+      new_name, 10, top + 10, 30, 255, 16, 2,
+      " Rename File : %-13s\n New Name    : ", winlib::shown_name(old_name, kRenameShown).c_str());
   run.other_refresh = 2;
   if (end != platform::KC_ENTER || new_name.empty() || winlib::name_check(new_name) != 0) {
     return;
   }
-  bool plain = new_name.find_first_of("\\/") == std::string::npos && new_name != "." && new_name != "..";
-  if (!plain || platform::move_path(old_name, new_name) != platform::NO_ERROR) {
-    (void)winlib::msg_box("Rename Error  %s -> %s ", winlib::shown_name(old_name).c_str(),
-                          winlib::shown_name(new_name).c_str());
+  std::string reason = rename_refusal(list, new_name);
+  if (reason.empty()) {
+    platform::Result result = platform::move_path(old_name, new_name);
+    reason = result != platform::NO_ERROR ? platform::result_text(result) : std::string();
+  }
+  if (!reason.empty()) {
+    (void)winlib::msg_box("Rename Error  %s -> %s \n%s", winlib::shown_name(old_name).c_str(),
+                          winlib::shown_name(new_name).c_str(), winlib::shown_name(reason).c_str());
     return;
   }
   std::string stored = list.keep_case != 0 ? new_name : fileops::lower_ascii(new_name);

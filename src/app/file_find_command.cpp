@@ -82,14 +82,15 @@ void install_tree_services(std::string_view setup_path) {
   set_directory_chooser(choose_destination);
 }
 
-void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test) {
+void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test,
+                           tree::FileProbe probe) {
   KeptDirectory kept;
   if (start.empty() || platform::select_drive(start[0]) != platform::NO_ERROR) {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
     return;
   }
   tree::FileFind find;
-  find.search(start, pattern, test);
+  find.search(start, pattern, test, probe);
   if (find.hits() == 0) {
     (void)winlib::msg_box("%s", tree::NO_FILES_FOUND);
   } else {
@@ -115,11 +116,8 @@ bool split_search_input(const std::string& input, std::string& start, std::strin
 }
 
 void file_find_prompt() {
-  winlib::Window* window = winlib::current_window;
-  int col = SEARCH_OFFSET + 1 + (window != nullptr ? window->x : 0);
-  int row = SEARCH_OFFSET + 1 + (window != nullptr ? window->y : 0);
-  if (winlib::edit_prompt(search_text, SEARCH_PROMPT, col, row, SEARCH_WIDTH, SEARCH_LENGTH) !=
-      platform::KC_ENTER) {
+  winlib::PromptPlace place = winlib::place_below_corner(winlib::current_window, SEARCH_OFFSET, SEARCH_WIDTH);
+  if (winlib::edit_prompt(search_text, SEARCH_PROMPT, place, SEARCH_LENGTH) != platform::KC_ENTER) {
     return;
   }
   std::string start;

@@ -12,6 +12,7 @@
 #include "filelist/selection.h"
 #include "filelist/sorting.h"
 #include "platform/files/drives.h"
+#include "setup/colours.h"
 #include "setup/setup_menu.h"
 #include "winlib/colour_names.h"
 #include "winlib/help.h"
@@ -112,6 +113,11 @@ platform::KeyCode menu_key(RunState& run, platform::KeyCode key) {
 
 void one_pass(RunState& run) {
   winlib::help_topic_set(0);
+  if (run.colours != setup::colour_changes()) {
+    // Colours changed (in this run's Setup menu, or in a nested run): every window in the new ones.
+    run.colours = setup::colour_changes();
+    rebuild_layout(run);
+  }
   if (run.kind == filelist::KIND_TWO_LISTS && run.other_refresh != 0) {
     refresh_other(run);
   }
@@ -168,6 +174,7 @@ void command_loop(RunState& run) {
   if ((run.list->flags & filelist::GLOBAL_LIST) == 0) {
     run.live = std::make_unique<LiveLists>();
   }
+  run.colours = setup::colour_changes();
   open_layout(run);
   if (run.second) {
     read_list(run, *run.second);

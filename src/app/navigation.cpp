@@ -6,8 +6,10 @@
 #include "filelist/file_list_display.h"
 #include "platform/files/dir_search.h"
 #include "platform/files/drives.h"
+#include "platform/system/error_text.h"
 #include "winlib/general_services.h"
 #include "winlib/message_box.h"
+#include "winlib/shown_name.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -26,13 +28,14 @@ void toggle_selection(RunState& run, FileList& list) {
 }
 
 // Changes to `path` and reads the current directory back, so ".." and relative parts are resolved.
-void change_to(RunState& run, FileList& list, const std::string& path) {
-  (void)platform::change_directory(path);
+platform::Result change_to(RunState& run, FileList& list, const std::string& path) {
+  platform::Result result = platform::change_directory(path);
   std::string current;
   if (platform::current_directory(0, current) == platform::NO_ERROR) {
     std::strncpy(list.path, current.c_str(), filelist::PATH_BUFFER - 1);
   }
   run.level = LEVEL_CHANGED;
+  return result;
 }
 
 void go_up(RunState& run, FileList& list, bool backspace) {
@@ -72,7 +75,12 @@ void enter(RunState& run, FileList& list) {
     path += '\\';
   }
   path += node->info->name;
-  change_to(run, list, path);
+  if (platform::Result result = change_to(run, list, path); result != platform::NO_ERROR) {
+    // A folder that cannot be entered says why; the list stays where it was.
+    (void)winlib::msg_box("Directory %s not opened \n%s", winlib::shown_name(node->info->name).c_str(),
+                          winlib::shown_name(platform::result_text(result)).c_str());
+    run.level = LEVEL_NONE;
+  }
 }
 
 void select_drive_key(RunState& run, platform::KeyCode key) {

@@ -35,6 +35,8 @@ StartOptions parse_start_options(int argc, const char* const* argv) {
       options.heap_debug = true;
     } else if (text == "/TST") {
       options.key_test = true;
+    } else if (text == "/CLASSIC") {
+      options.classic_screen = true;
     } else if (text.starts_with("/MV")) {
       options.nest_option = leading_number(text.substr(3));
     } else if (text.starts_with("/Z")) {

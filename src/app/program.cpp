@@ -57,24 +57,46 @@ std::uint8_t swapped_nibbles(std::uint8_t colour) {
   return static_cast<std::uint8_t>((colour << 4) | (colour >> 4));
 }
 
+// Opens a window where `place` says for the screen of the moment, and keeps it there when the screen
+// changes its size.
+void open_following(winlib::Window** handle, winlib::WindowRect (*place)(int), int width, std::uint8_t colour,
+                    std::uint8_t flags) {
+  winlib::WindowRect rect = place(width);
+  (void)winlib::win_open(handle, rect.col, rect.row, rect.width, rect.height, colour, colour, flags, "");
+  if (*handle != nullptr) {
+    (*handle)->place = [place, width] { return place(width); };
+  }
+}
+
+winlib::WindowRect whole_screen(int /*width*/) {
+  return {1, 1, winlib::screen_cols, winlib::screen_rows};
+}
+
+winlib::WindowRect title_place(int width) {  // centred in the second row
+  return {(winlib::screen_cols - width) / 2, 2, width, 1};
+}
+
+winlib::WindowRect platform_place(int width) {  // at the second row's right end
+  return {winlib::screen_cols - width + 1, 2, width, 1};
+}
+
 void open_start_windows(StartWindows& windows, const std::string& platform_text) {
-  int cols = winlib::screen_cols;
   std::uint8_t background = winlib::colour_slots[winlib::COL_BACKGROUND];
-  (void)winlib::win_open(&windows.background, 1, 1, cols, winlib::screen_rows, background, background,
-                         winlib::WIN_FILL, "");
+  open_following(&windows.background, whole_screen, 0, background, winlib::WIN_FILL);
   winlib::cursor_shape(2);
   std::string_view title = PROGRAM_TITLE;
   int title_width = static_cast<int>(title.size()) + 3;
-  std::uint8_t title_colour = swapped_nibbles(background);
-  (void)winlib::win_open(&windows.title, (cols - title_width) / 2, 2, title_width, 1, title_colour,
-                         title_colour, winlib::WIN_CLEAR, "");
+  open_following(&windows.title, title_place, title_width, swapped_nibbles(background), winlib::WIN_CLEAR);
   winlib::win_print(2, 1, title, title_width, winlib::PRINT_PLAIN);
   int length = static_cast<int>(platform_text.size());
-  std::uint8_t pulldown = winlib::colour_slots[winlib::COL_PULLDOWN];
-  (void)winlib::win_open(&windows.platform, cols - length, 2, length + 1, 1, pulldown, pulldown,
-                         winlib::WIN_CLEAR, "");
+  open_following(&windows.platform, platform_place, length + 1, winlib::colour_slots[winlib::COL_PULLDOWN],
+                 winlib::WIN_CLEAR);
   winlib::win_print(1, 1, platform_text, length + 1, winlib::PRINT_PLAIN);
 }
+
+// The start-up windows of the running program and the platform text they show, for a repaint.
+StartWindows* shown_start_windows = nullptr;
+std::string shown_platform_text;
 
 void close_start_windows(StartWindows& windows) {
   for (winlib::Window** window : {&windows.platform, &windows.title, &windows.background}) {
@@ -89,6 +111,7 @@ void apply_options(const StartOptions& options) {
   winlib::set_heap_debug(options.heap_debug);
   winlib::key_test = options.key_test;
   winlib::screen_rows = options.screen_rows;
+  winlib::screen_classic = options.classic_screen;
   winlib::frames_reset();
   winlib::frames_init(options.ascii_frames ? 1 : 0);
 }
@@ -123,6 +146,14 @@ void termination_routine() {
 }
 
 }  // namespace
+
+void repaint_start_windows() {
+  if (shown_start_windows == nullptr) {
+    return;
+  }
+  close_start_windows(*shown_start_windows);
+  open_start_windows(*shown_start_windows, shown_platform_text);
+}
 
 void write_handoff_file() {
   if (setup_path.empty()) {
@@ -185,7 +216,8 @@ void load_setup(const ProgramEnvironment& environment, const char* argv0, const 
   display_mode = 3;
   setup::setup_block.display_mode = static_cast<std::uint16_t>(display_mode);
   setup::set_nest_option_target(&nest_option);
-  if (!platform::path_exists(setup_path)) {
+  // A damaged setup file is refused: the program starts as on a first start.
+  if (!platform::path_exists(setup_path) || !setup::setup_file_damage(setup_path).empty()) {
     first_start(environment);
   }
   (void)setup::setup_load(setup_path);
@@ -240,8 +272,14 @@ int run_program(int argc, const char* const* argv, const ProgramEnvironment& env
 
   StartWindows windows;
   open_start_windows(windows, platform_text);
+  shown_start_windows = &windows;
+  shown_platform_text = platform_text;
   winlib::flushkey();
+  if (!setup::setup_refusal().empty()) {
+    (void)winlib::msg_box("%s", setup::setup_refusal().c_str());
+  }
   (void)file_list_run(display_mode);
+  shown_start_windows = nullptr;
   close_program(windows, saved_row, saved_column);
   return 0;
 }

@@ -29,6 +29,10 @@ inline constexpr const char* PROGRAM_TITLE = "MORVANE  File Manager";
 // terminal could be taken.
 int run_program(int argc, const char* const* argv, const ProgramEnvironment& environment = {});
 
+// Draws the start-up screen's windows (background, title, platform) again in the live colours. Only
+// when no other window lies above them.
+void repaint_start_windows();
+
 // Writes the hand-off file "__mvcd.cmd" beside the setup file: "@D:" and "@cd \PATH" for the
 // current drive and directory. Nothing is written when it cannot be opened.
 void write_handoff_file();

@@ -47,16 +47,17 @@ bool prepare_command(fileops::BatchRun& run) {
   return ask_command(run.text);
 }
 
-// The typed template, expanded for the entry; one that does not expand skips the entry.
+// The typed template, expanded once for the entry (one that does not expand skips the entry); the
+// status window shows it with the name as the user's text.
 fileops::StepEnd command_step(fileops::BatchRun& run) {
-  std::string line = run.text;
-  if (exec::expand_template(run.path, line, exec::COMMAND_SIZE, Append::yes) != 0) {
+  exec::Expansion expansion;
+  if (exec::expand_template(run.path, run.text, exec::COMMAND_SIZE, Append::yes, expansion) != 0) {
     return fileops::StepEnd::next;
   }
-  fileops::show_step_text(run, line, "");
+  fileops::show_step_text(run, expansion.shown, "");
   if (fileops::ask_continue(run)) {
     // The output stays in the output window until the run ends.
-    (void)exec::run_command_list(line, run.path, RunMode::window, Wait::no, Append::no, exec::SaveScreen::no);
+    (void)exec::run_expanded_list(expansion.command, RunMode::window, Wait::no, exec::SaveScreen::no);
   }
   return fileops::StepEnd::next;
 }

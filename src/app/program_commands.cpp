@@ -114,7 +114,7 @@ namespace {
 std::string command_prefill(const std::string& name) {
   std::string work;
   if (!name.empty() && setup::find_preference(name, work) == 1 &&
-      exec::expand_template(name, work, COMMAND_WORK_SIZE, Append::yes) == 0) {
+      exec::expand_template_text(name, work, COMMAND_WORK_SIZE, Append::yes) == 0) {
     return work;
   }
   return name.empty() ? std::string() : exec::quoted_name(name);
@@ -180,7 +180,7 @@ void execute(RunState& run, RunMode mode) {
     return;
   }
   winlib::cursor_shape(2);
-  std::string line = exec::quoted_name("./" + cursor_name(run));
+  exec::CommandLine line = exec::program_line(cursor_name(run));
   if (mode == RunMode::console) {
     (void)exec::run_command_console(line, exec::SaveScreen::yes, Wait::yes);
   } else {

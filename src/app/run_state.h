@@ -9,6 +9,7 @@
 #include "app/tree_panel.h"
 #include "filelist/file_list.h"
 #include "platform/keys/key_codes.h"
+#include "winlib/line_editor.h"
 
 namespace winlib {
 struct Window;
@@ -60,7 +61,8 @@ struct RunState {
   std::string previous_path;               // the directory the list showed on the previous pass
   std::array<std::string, 26> remembered;  // the cursor's name per drive
   bool quit = false;
-  bool tree_focus = false;  // kinds 1 and 2: the tree beside the list has the keyboard
+  bool tree_focus = false;    // kinds 1 and 2: the tree beside the list has the keyboard
+  std::uint32_t colours = 0;  // the colour changes (setup::colour_changes) the windows are drawn with
   // Windows in the order of opening; they close in reverse.
   WindowSlot path_row;
   WindowSlot key_help;
@@ -83,6 +85,9 @@ struct RunState {
   return *list.head_ref;
 }
 
+// The place of a list command's prompt box: 5 columns into the list window, in the screen's middle row.
+[[nodiscard]] winlib::PromptPlace list_prompt_place(const filelist::FileList& list, int width);
+
 // The run's parts, one file each.
 void open_layout(RunState& run);
 void close_layout(RunState& run);
@@ -93,12 +98,16 @@ void draw_cursor(RunState& run, int highlight);
 void draw_run_figures(RunState& run);
 void redraw_all(RunState& run);
 void change_layout(RunState& run, int kind);
+// Closes the run's windows and opens them again, with the start-up windows below them when this is
+// the outermost run: after a change of colours every window shows the new ones.
+void rebuild_layout(RunState& run);
 
 void move_cursor(RunState& run, platform::KeyCode key);
 [[nodiscard]] bool navigate(RunState& run, platform::KeyCode key);
 void switch_list(RunState& run);
 void refresh_other(RunState& run);
 void dispatch(RunState& run, platform::KeyCode key);
+void toggle_function_bar(RunState& run);                  // Ins: shows the function-key bar, or hides it
 void edit_command(RunState& run, platform::KeyCode key);  // F, f: the built-in editor
 
 // A global list (file find's hits): its levels only take the disk figures, its bottom rows show the

@@ -47,6 +47,11 @@ int file_test(const std::string& path) {
   return util::grep_hit(path);
 }
 
+// Files without the text are found by worker threads, side by side, and never reach the test.
+bool file_probe(const std::string& path, const std::atomic<bool>& stopping) {
+  return util::grep_may_hit(path, stopping);
+}
+
 // File find from the typed folder and pattern, with every file searched for the text; the hits
 // make the global list.
 void text_search_recursive() {
@@ -58,7 +63,7 @@ void text_search_recursive() {
   if (!split_search_input(fileops::special_texts.input, start, pattern)) {
     return;  // the folder is not there; the message has been shown
   }
-  find_into_global_list(start, pattern, file_test);
+  find_into_global_list(start, pattern, file_test, file_probe);
 }
 
 void on_selected(int code) {

@@ -16,6 +16,7 @@
 #include "platform/system/system_info.h"
 #include "winlib/keyboard.h"
 #include "winlib/screen.h"
+#include "winlib/screen_resize.h"
 #include "winlib/window.h"
 
 namespace app {
@@ -24,14 +25,15 @@ std::atomic<bool> status_stop{false};
 
 namespace {
 
-constexpr int kStatusColumn = 44;  // the status field fills the top row from here to the end
-constexpr int kStatusWidth = 37;
-constexpr int kLineLimit = 300;  // characters read from CONFIG.SYS at a time
+constexpr int kStatusWidth = 37;  // the status field fills the top row's last 37 cells
+constexpr int kLineLimit = 300;   // characters read from CONFIG.SYS at a time
 
 std::string swap_file_path;  // written before the thread starts, read by it only
 std::thread status_worker;
 std::mutex sleep_lock;
 std::condition_variable sleep_wake;
+std::mutex text_lock;
+std::string last_text;  // the field as last written, for a screen laid out anew
 
 std::string upper(std::string_view text) {
   std::string result(text);
@@ -75,11 +77,25 @@ std::uint64_t swap_file_size() {
 
 void write_status(const std::string& text) {
   // A text longer than the field (a figure of more than 8 digits) starts earlier so the time stays.
-  int length = static_cast<int>(text.size());
-  int column = length > kStatusWidth ? std::max(1, winlib::screen_cols + 1 - length) : kStatusColumn;
+  int length = std::max(static_cast<int>(text.size()), kStatusWidth);
+  int column = std::max(1, winlib::screen_cols + 1 - length);
   int width = winlib::screen_cols + 1 - column;
   winlib::win_field(text, column, 0, width - 1,
                     winlib::FIELD_PAD | winlib::FIELD_ABSOLUTE | winlib::FIELD_CHARS_ONLY);
+  std::lock_guard lock(text_lock);
+  last_text = text;
+}
+
+// A screen laid out anew gets the field back at once (the screen lock is held by the layout).
+void status_after_resize() {
+  std::string text;
+  {
+    std::lock_guard lock(text_lock);
+    text = last_text;
+  }
+  if (!text.empty() && !winlib::screen_dark.load() && !exec::command_running.load()) {
+    write_status(text);
+  }
 }
 
 void status_loop() {
@@ -138,6 +154,7 @@ void status_pass(const StatusTime& now) {
   if (status_stop.load()) {
     return;
   }
+  std::lock_guard screen(winlib::screen_lock());  // not while the screen is laid out anew
   bool dark = winlib::screen_dark.load();
   bool running = exec::command_running.load();
   int delay = winlib::dark_delay.load();
@@ -168,6 +185,7 @@ StatusTime status_time_now() {
 void status_thread_start() {
   status_stop.store(false);
   status_prepare();
+  winlib::scr_add_resize_listener(status_after_resize);
   status_worker = std::thread(status_loop);
 }
 
@@ -180,6 +198,7 @@ void status_thread_stop() {
   if (status_worker.joinable()) {
     status_worker.join();
   }
+  winlib::scr_remove_resize_listener(status_after_resize);
 }
 
 }  // namespace app

@@ -25,6 +25,7 @@ void file_find_prompt();
 // File find from `start` (a full or relative directory) for `pattern` with a per-file test (may be
 // null), and a run on the global list of hits (" No Files found ! " when there are none); the
 // current drive and directory are kept.
-void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test);
+void find_into_global_list(const std::string& start, const std::string& pattern, tree::FileTest test,
+                           tree::FileProbe probe = nullptr);
 
 }  // namespace app

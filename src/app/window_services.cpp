@@ -37,17 +37,12 @@ constexpr int REPLAY_LENGTH = 15;
 // Asks for the number of replays: digits only, in the user's insert mode. The accepted range the
 // prompt found is put back afterwards, so the fields that follow take what they took before.
 platform::KeyCode replay_prompt(char* buffer, int size) {
-  int col = REPLAY_OFFSET + 1;
-  int row = REPLAY_OFFSET + 1;
-  if (winlib::current_window != nullptr) {
-    col += winlib::current_window->x;
-    row += winlib::current_window->y;
-  }
+  winlib::PromptPlace place = winlib::place_below_corner(winlib::current_window, REPLAY_OFFSET, REPLAY_WIDTH);
   int was_inserting = winlib::insert_get();
   int kind = winlib::accept_kind;
   winlib::accept_digits();
   platform::KeyCode key = winlib::edit_prompt(winlib::EditBuffer(buffer, static_cast<std::size_t>(size)),
-                                              REPLAY_PROMPT, col, row, REPLAY_WIDTH, REPLAY_LENGTH);
+                                              REPLAY_PROMPT, place, REPLAY_LENGTH);
   if (kind == winlib::ACCEPT_ANY) {
     winlib::accept_any();
   } else if (kind == winlib::ACCEPT_DIGITS) {

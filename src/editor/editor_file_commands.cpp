@@ -121,11 +121,14 @@ void paste_screen(EditorState& state) {
   if (copy == nullptr) {
     return;
   }
+  // The copy keeps the size the screen had when it darkened; before that, empty rows of the screen.
+  int rows = winlib::dark_save_rows > 0 ? winlib::dark_save_rows : winlib::screen_rows;
+  int cols = winlib::dark_save_cols > 0 ? winlib::dark_save_cols : winlib::screen_cols;
   EditLine* after = state.cursor();
-  for (int row = 0; row < winlib::screen_rows; ++row) {
+  for (int row = 0; row < rows; ++row) {
     std::string text;
-    for (int col = 0; col < winlib::screen_cols; ++col) {
-      char32_t ch = copy[row * winlib::screen_cols + col].ch;
+    for (int col = 0; col < cols; ++col) {
+      char32_t ch = copy[row * cols + col].ch;
       if (ch == 0) {
         break;
       }

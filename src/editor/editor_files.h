@@ -41,7 +41,16 @@ enum class ReadOutcome {
 };
 // Reads the whole file into the record's text block and builds its chain; `show_reading` shows
 // READING_MESSAGE meanwhile. Nothing is left in the record unless the outcome is `read`.
-[[nodiscard]] ReadOutcome read_file_into(EditFile& file, std::string_view name, bool show_reading = false);
+// `start_only` reads no more than the first few hundred lines (more than a screen shows) and leaves
+// the rest pending in the record, so that the first page can be drawn at once; finish_reading must
+// follow before anything else uses the chain.
+[[nodiscard]] ReadOutcome read_file_into(EditFile& file, std::string_view name, bool show_reading = false,
+                                         bool start_only = false);
+// Reads and indexes what read_file_into left pending (nothing when nothing is). On any outcome but
+// `read` the record's chain and text are freed.
+[[nodiscard]] ReadOutcome finish_reading(EditFile& file);
+// finish_reading, and the message box for a failure (false then).
+[[nodiscard]] bool finish_loading(EditFile& file, const std::string& name);
 
 // How a save ended.
 enum class SaveOutcome {
@@ -58,7 +67,8 @@ enum class SaveOutcome {
 
 // Loads `name` (empty: chosen in the file selection dialog; the chosen name is written back) into a
 // new record at the end of the open-file list, stored in `out`. LOAD_CANCELLED leaves no record.
-[[nodiscard]] int editor_load(std::string& name, EditFile*& out);
+// `start_only`: only the file's start is read (see read_file_into).
+[[nodiscard]] int editor_load(std::string& name, EditFile*& out, bool start_only = false);
 // Loads a further file, always chosen in the selection dialog; null when cancelled or unreadable.
 [[nodiscard]] EditFile* editor_load_further(std::string& name);
 

@@ -19,18 +19,53 @@ namespace {
 
 constexpr std::string_view kNoSwapMark = "~NSWP";  // after a command: run it over the editor screen
 
+// The three windows across the screen: the menu bar on the first row, the status on the last, the text
+// between them; they follow the screen's size.
+winlib::WindowRect status_place() {
+  return {1, winlib::screen_rows, winlib::screen_cols, 1};
+}
+
+winlib::WindowRect menu_place() {
+  return {1, 1, winlib::screen_cols, 1};
+}
+
+winlib::WindowRect text_place() {
+  return {1, 2, winlib::screen_cols, winlib::screen_rows - 2};
+}
+
+void open_window(EditorWindow& window, winlib::WindowRect (*place)(), std::uint8_t colour) {
+  winlib::WindowRect rect = place();
+  (void)winlib::win_open(window.handle(), rect.col, rect.row, rect.width, rect.height, colour, colour,
+                         winlib::WIN_CLEAR, "");
+  if (window.get() != nullptr) {
+    window.get()->place = place;
+  }
+}
+
+// The text window at a new size: the cursor line keeps its row where the window still has it.
+void relayout_text(EditorState& state) {
+  winlib::Window* win = state.text_window.get();
+  state.height = win->height;
+  state.width = win->width;
+  state.row = std::clamp(state.row, 1, std::max(state.height, 1));
+  redraw_around_cursor(state);
+}
+
 void open_windows(EditorState& state) {
-  int rows = winlib::screen_rows;
-  int cols = winlib::screen_cols;
-  state.height = rows - 2;
-  state.width = cols;
+  state.height = winlib::screen_rows - 2;
+  state.width = winlib::screen_cols;
   std::uint8_t status = winlib::colour_slots[winlib::COL_ACT_FILECURSOR];
   std::uint8_t text = winlib::colour_slots[winlib::COL_MAIN_WINDOW];
-  (void)winlib::win_open(state.status_row.handle(), 1, rows, cols, 1, status, status, winlib::WIN_CLEAR, "");
-  (void)winlib::win_open(state.menu_row.handle(), 1, 1, cols, 1, text, text, winlib::WIN_CLEAR, "");
-  (void)winlib::menu_bar(&editor_menu_bar(cols), 1, platform::KC_NONE);
-  (void)winlib::win_open(state.text_window.handle(), 1, 2, cols, state.height, text, text, winlib::WIN_CLEAR,
-                         "");
+  open_window(state.status_row, status_place, status);
+  if (winlib::Window* win = state.status_row.get()) {
+    win->redraw = [&state] { draw_status(state, state.column + 1); };
+  }
+  open_window(state.menu_row, menu_place, text);
+  (void)winlib::menu_bar(&editor_menu_bar(state.width), 1, platform::KC_NONE);
+  open_window(state.text_window, text_place, text);
+  if (winlib::Window* win = state.text_window.get()) {
+    win->redraw = [&state] { relayout_text(state); };
+  }
 }
 
 void close_windows(EditorState& state) {
@@ -116,8 +151,9 @@ void interpret(EditorState& state, std::string input) {
 // Command mode: one input in the status row.
 void command_turn(EditorState& state) {
   draw_status(state, state.column + 1);
-  KeyCode key = winlib::edit_line(state.command_buffer, "", 1, winlib::screen_rows, winlib::screen_cols - 36,
-                                  MAX_TYPED_LENGTH, false);
+  // The left part of the status row, whatever the screen's size.
+  auto place = [] { return winlib::WindowRect{1, winlib::screen_rows, winlib::screen_cols - 36, 1}; };
+  KeyCode key = winlib::edit_line(state.command_buffer, "", place, MAX_TYPED_LENGTH, false);
   state.pending = 0;
   if (key == platform::KC_ENTER) {
     interpret(state, state.command_buffer);
@@ -159,12 +195,18 @@ void start(EditorState& state, EditFile* file, const std::string& name, KeyCode 
 int editor_run(EditFile* file, const std::string& name, KeyCode start_key, std::string_view search_text) {
   EditorState state;
   start(state, file, name, start_key, search_text);
+  if (file->pending != nullptr) {
+    // The first page is on screen; the rest of the file is read before the first key is taken.
+    draw_status(state, state.column + 1);
+    winlib::scr_show_all();
+    state.exit = !finish_loading(*file, state.full_path);
+  }
   while (!state.exit) {
     draw_status(state, state.column + 1);
     KeyCode key = state.start_key != 0 ? state.start_key : state.pending;
     state.start_key = 0;
     state.pending = 0;
-    if (key != platform::KC_NONE) {
+    if (key != platform::KC_NONE && key != winlib::KC_RESIZE) {  // a new size is laid out already
       dispatch(state, key);
     }
     state.start_search = false;
@@ -205,7 +247,7 @@ int edit_file(std::string_view name, KeyCode start_key, std::string_view search_
   OpenFileScope scope;
   std::string buffer(name);
   EditFile* file = nullptr;
-  int result = editor_load(buffer, file);
+  int result = editor_load(buffer, file, true);
   if (result != LOAD_CANCELLED && file != nullptr) {
     (void)editor_run(file, buffer, start_key, search_text);
   }

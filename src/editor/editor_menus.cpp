@@ -19,6 +19,9 @@ constexpr KeyCode F10 = platform::KC_F1 + 9;
 constexpr KeyCode SHIFT_F10 = platform::KC_SHIFT_F1 + 9;
 constexpr KeyCode CTRL_F = platform::KC_CTRL_A + 5;
 constexpr KeyCode CTRL_I = platform::KC_CTRL_A + 8;
+// Ctrl-I reaches the program only where the terminal tells it from Tab (the kitty keyboard protocol or
+// modifyOtherKeys); Ctrl-N, which every terminal sends, runs the same search.
+constexpr KeyCode CTRL_N = platform::KC_CTRL_A + 13;
 constexpr KeyCode CTRL_S = platform::KC_CTRL_A + 18;
 
 constexpr MenuEntry file_entries[] = {
@@ -50,7 +53,7 @@ constexpr MenuEntry line_entries[] = {
 
 constexpr MenuEntry search_entries[] = {
     {" ^Search (Sensitiv) CTRL_S ", nullptr, nullptr, nullptr, 240, CTRL_S},
-    {" S^earch (Ignore)   CTRL_I ", nullptr, nullptr, nullptr, 241, CTRL_I},
+    {" S^earch (Ignore) CTRL_I/N ", nullptr, nullptr, nullptr, 241, CTRL_N},
     {" Search ^Again      CTRL_F ", nullptr, nullptr, nullptr, 242, CTRL_F},
 };
 
@@ -101,6 +104,7 @@ constexpr KeyCommand kKeyCommands[] = {
     {platform::KC_ALT_W, write_block},
     {CTRL_S, search_sensitive},
     {CTRL_I, search_ignoring_case},
+    {CTRL_N, search_ignoring_case},
     {CTRL_F, search_again},
     {platform::KC_ALT_G, goto_line},
     {CMD_SHELL, shell},

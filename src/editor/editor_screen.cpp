@@ -7,6 +7,7 @@
 #include "editor/line_text.h"
 #include "platform/files/drives.h"
 #include "winlib/colour_names.h"
+#include "winlib/keyboard.h"
 #include "winlib/line_editor.h"
 #include "winlib/screen.h"
 #include "winlib/text_utils.h"
@@ -16,7 +17,9 @@ namespace editor {
 namespace {
 
 constexpr int kPathField = 40;
+constexpr int kStatusCells = 35;
 constexpr const char* kStatusFormat = "Line %-5ld Row %-3d  %s";
+constexpr const char* kLineFull = "LINE FULL";
 
 // Makes `win` current for a moment and puts the previous one back when done.
 class WindowFocus {
@@ -93,7 +96,7 @@ void redraw_around_cursor(EditorState& state) {
   redraw_window(state, top);
 }
 
-void draw_status(EditorState& state, int status_column) {
+void draw_status(EditorState& state, int status_column, const char* note) {
   winlib::Window* win = state.status_row.get();
   if (win == nullptr) {
     return;
@@ -101,18 +104,23 @@ void draw_status(EditorState& state, int status_column) {
   WindowFocus focus(win);
   winlib::win_field(fitted_path(state.full_path), 1, 1, kPathField - 1, winlib::FIELD_PAD);
   char status[80];
+  const char* mode = winlib::insert_get() != 0 ? "INSERT" : "REPLACE";
   std::snprintf(status, sizeof status, kStatusFormat, static_cast<long>(state.line_counter), status_column,
-                winlib::insert_get() != 0 ? "INSERT" : "REPLACE");
-  int width = winlib::screen_cols;
-  winlib::win_field(status, width - 35, 1, width - 46, winlib::FIELD_PAD);
+                note != nullptr ? note : mode);
+  // The right 35 cells of the row but its last (on an 80-column screen: from column 45).
+  winlib::win_field(status, win->width - 35, 1, kStatusCells - 1, winlib::FIELD_PAD);
 }
 
 void view_update(winlib::LineEditView* base) {
   auto* view = reinterpret_cast<EditorView*>(base);
   EditorState& state = *view->state;
-  if (base->request == 1) {
+  if (base->request == 1 || base->request == 2) {
     state.line_counter = view->line_number;
-    draw_status(state, base->status_column);
+    // A character typed at the line's limit is not taken: the status row says so, with a beep.
+    draw_status(state, base->status_column, base->request == 2 ? kLineFull : nullptr);
+    if (base->request == 2) {
+      winlib::beep(0, 0);
+    }
     return;
   }
   if (base->shift > 0) {

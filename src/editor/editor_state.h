@@ -88,7 +88,8 @@ void redraw_window(EditorState& state, const EditLine* top);
 void redraw_around_cursor(EditorState& state);
 // The line editor's callback: a status report (request 1) or a horizontal scroll and redraw.
 void view_update(winlib::LineEditView* view);
-void draw_status(EditorState& state, int status_column);
+// The status row; `note` stands in place of INSERT or REPLACE when given.
+void draw_status(EditorState& state, int status_column, const char* note = nullptr);
 // Makes the cursor column visible (the offset follows) and redraws around the cursor row.
 void follow_cursor(EditorState& state);
 // The full path of the name, for the status row and the file record.

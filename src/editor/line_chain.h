@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,8 @@ struct EditLine {
 #pragma pack(pop)
 static_assert(sizeof(EditLine) == 20);
 
+struct PendingRead;
+
 // One file open in the editor.
 struct EditFile {
   EditFile* next = nullptr;  // the open-file list
@@ -74,6 +77,9 @@ struct EditFile {
   platform::AnonymousMemory text_block;
   LineEnd default_ending = LineEnd::lf;
   bool ends_without_line_end = false;
+  // A file shown from its first lines while the rest is still to be read (see finish_reading); null
+  // once the whole file is in the chain.
+  std::shared_ptr<PendingRead> pending;
 };
 
 // The TOP OF FILE line's text (46 characters).

@@ -74,6 +74,63 @@ TEST(RoundTrip, FilesReadAndSavedWithoutAChangeAreIdenticalOnDisk) {
   EXPECT_EQ(missing.head, nullptr);
 }
 
+// Lines of `count` lines of `width` bytes and the given line end.
+std::string many_lines(int count, int width, const std::string& end) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    std::string line = std::to_string(i);
+    line.resize(static_cast<std::size_t>(width), '.');
+    text += line + end;
+  }
+  return text;
+}
+
+// A file shown from its first lines: what is in the chain before the rest is read are whole lines,
+// and once finished, the chain and its save are those of the file read in one piece.
+TEST(RoundTrip, AFileReadInPiecesEqualsOneReadWhole) {
+  platform::testing::TestFolder folder;
+  constexpr std::size_t kPiece = std::size_t{256} << 10;  // the size of the first piece read
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string appended;  // written to the file after its start was read
+  };
+  const Case cases[] = {
+      {"crlf lines, the last without its end", many_lines(20000, 30, "\r\n") + "last", ""},
+      {"a line longer than the first piece, its cr and lf in two pieces",
+       std::string(kPiece - 1, 'a') + "\r\n" + many_lines(200000, 3, "\n"), ""},
+      {"zero bytes and invalid utf-8", many_lines(30000, 12, std::string("\0\xff\xc3(\n", 5)), ""},
+      {"lines longer than a thousand characters", many_lines(1000, 1500, "\n"), ""},
+      {"a file that grows after its first page", many_lines(20000, 40, "\n") + "half a line",
+       " finished\n" + many_lines(50000, 40, "\r\n")},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder.host("f.txt"), std::ios::binary) << c.text;
+    EditFile file;
+    ASSERT_EQ(read_file_into(file, "C:\\f.txt", false, true), ReadOutcome::read) << c.what;
+    ASSERT_NE(file.pending, nullptr) << c.what;
+    EditLine* shown = last_line(file.head);
+    ASSERT_FALSE(is_top_line(shown)) << c.what;
+    EXPECT_NE(shown->ending(), LineEnd::none) << c.what;  // no line is cut at a piece's end
+    std::ofstream(folder.host("f.txt"), std::ios::binary | std::ios::app) << c.appended;
+    ASSERT_EQ(finish_reading(file), ReadOutcome::read) << c.what;
+    EXPECT_EQ(file.pending, nullptr);
+
+    TestFile whole(c.text + c.appended);
+    std::vector<std::string> lines;
+    for (const EditLine* at = file.head->next(); at != nullptr; at = at->next()) {
+      lines.push_back(shown_text(at->bytes()));
+    }
+    EXPECT_EQ(lines, whole.lines()) << c.what;
+    EXPECT_EQ(file.ends_without_line_end, whole.file.ends_without_line_end) << c.what;
+    EXPECT_EQ(file.default_ending, whole.file.default_ending) << c.what;
+    testing::StringSink sink;
+    ASSERT_EQ(write_lines(file, file.head, nullptr, true, sink), platform::NO_ERROR);
+    EXPECT_TRUE(sink.text == c.text + c.appended) << c.what;
+    chain_free(file.head);
+  }
+}
+
 TEST(RoundTrip, AChangedLineAloneDiffersAndKeepsItsLineEnd) {
   struct Case {
     std::string text;

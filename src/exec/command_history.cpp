@@ -217,6 +217,12 @@ char* history_pick() {
   winlib::Window* list = nullptr;
   winlib::win_list_open(&list, HISTORY_TITLE);
   PickCursor cursor{newest(), entry_count()};
+  if (list != nullptr) {
+    list->redraw = [&cursor] {
+      draw_history(history_head);
+      draw_history_entry(cursor.entry->text, 1, cursor.row, 0, true);
+    };
+  }
   PickStep step = PickStep::keep_going;
   while (step == PickStep::keep_going) {
     winlib::scr_batch_begin(winlib::kBatchLibrary);

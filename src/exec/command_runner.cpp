@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 #include "exec/command_state.h"
 #include "exec/shell_scan.h"
@@ -18,6 +20,7 @@
 #include "winlib/keyboard_session.h"
 #include "winlib/line_editor.h"
 #include "winlib/message_box.h"
+#include "winlib/shown_name.h"
 #include "winlib/window.h"
 
 namespace exec {
@@ -27,6 +30,7 @@ constexpr int PROMPT_OFFSET = 10;  // the parameter prompt: columns right of and
 constexpr int PROMPT_WIDTH = 40;
 constexpr int PROMPT_LENGTH = 80;
 constexpr auto DRAIN_LIMIT = std::chrono::seconds(2);
+constexpr int UNSAFE_LINE_CHARS = 50;  // the line in the message that a name cannot be placed
 
 // The words the shell runs without a file (special and regular built-ins, reserved words), which
 // `command -v` finds too.
@@ -58,25 +62,50 @@ class SavedScreen {
   winlib::Cell* cells_;
 };
 
-// Runs the line through the processor; when the processor named by COMSPEC cannot be started,
-// through /bin/sh.
-void run_line(std::string_view line, platform::ChildOutput output) {
+// The window a run writes its output into keeps that output when the screen changes its size: its own
+// redraw (a list's page, the editor's text) waits until the run has ended.
+class OutputWindow {
+ public:
+  OutputWindow() : win_(winlib::current_window) {
+    if (win_ != nullptr) {
+      redraw_ = std::move(win_->redraw);
+      win_->redraw = nullptr;
+    }
+  }
+  ~OutputWindow() {
+    if (win_ != nullptr && win_->is_open != 0) {
+      win_->redraw = std::move(redraw_);
+    }
+  }
+  OutputWindow(const OutputWindow&) = delete;
+  OutputWindow& operator=(const OutputWindow&) = delete;
+
+ private:
+  winlib::Window* win_;
+  std::function<void()> redraw_;
+};
+
+// Runs the line through the processor, its names as the positional parameters; when the processor
+// named by COMSPEC cannot be started, through /bin/sh.
+void run_line(const CommandLine& line, platform::ChildOutput output) {
   platform::ChildEnd end;
-  if (platform::run_command_line(line, output, end) != platform::NO_ERROR &&
+  std::string text = shell_text(line);
+  if (platform::run_command_line(text, line.names, output, end) != platform::NO_ERROR &&
       platform::command_processor() != "/bin/sh") {
-    (void)platform::run_child({"/bin/sh", "-c", std::string(line)}, output, end);
+    std::vector<std::string> argv = {"/bin/sh", "-c", text, "/bin/sh"};
+    argv.insert(argv.end(), line.names.begin(), line.names.end());
+    (void)platform::run_child(argv, output, end);
   }
 }
 
+// Says that a name cannot be placed safely in `line` (the line as the user reads it).
+void show_unsafe(std::string_view line) {
+  (void)winlib::msg_box(UNSAFE_PLACE, winlib::shown_name(line, UNSAFE_LINE_CHARS).c_str());
+}
+
 int ask_parameter(std::string& parameter) {
-  int col = PROMPT_OFFSET + 1;
-  int row = PROMPT_OFFSET + 1;
-  if (winlib::current_window != nullptr) {
-    col += winlib::current_window->x;
-    row += winlib::current_window->y;
-  }
-  return static_cast<int>(
-      winlib::edit_prompt(parameter, PARAMETER_PROMPT, col, row, PROMPT_WIDTH, PROMPT_LENGTH));
+  winlib::PromptPlace place = winlib::place_below_corner(winlib::current_window, PROMPT_OFFSET, PROMPT_WIDTH);
+  return static_cast<int>(winlib::edit_prompt(parameter, PARAMETER_PROMPT, place, PROMPT_LENGTH));
 }
 
 void place_cursor_in_window() {
@@ -94,36 +123,87 @@ bool is_shell_command(std::string_view word) {
 }  // namespace
 
 std::string quoted_name(std::string_view name) {
-  return quote_name(host_name_for_command(name), ShellScanner(), false);
+  return quote_name(host_name_for_command(name), Place::word);
 }
 
-int expand_template(std::string_view file, std::string& command, std::size_t size, Append append) {
-  Expansion expansion;
-  ExpandStatus status =
-      expand_placeholders(command, file, size, append == Append::yes, host_name_for_command, expansion);
-  if (status != ExpandStatus::ok) {
-    (void)winlib::msg_box("%s", expand_message(status));
-    return 1;
+CommandLine program_line(std::string_view name) {
+  std::string host = host_name_for_command(name);
+  if (!host.starts_with('/') && !host.starts_with("./")) {
+    host.insert(0, "./");
   }
-  if (expansion.parameter != std::string::npos) {
+  CommandBuilder builder;
+  CommandLine line;
+  (void)builder.value(host, name).build(line);  // alone on its line, a path: always placed
+  return line;
+}
+
+bool build_command(CommandBuilder& builder, CommandLine& out) {
+  if (builder.build(out)) {
+    return true;
+  }
+  show_unsafe(builder.shown());
+  return false;
+}
+
+namespace {
+
+// The expansion's messages and the parameter prompt around expand_placeholders.
+int expand_with_prompt(std::string_view file, std::string_view command_template, std::size_t size,
+                       Append append, NameForm form, Expansion& out) {
+  ExpandStatus status = expand_placeholders(command_template, file, size, append == Append::yes,
+                                            host_name_for_command, out, nullptr, form);
+  if (status == ExpandStatus::ok && out.parameter != std::string::npos) {
     std::string parameter;
     int key = ask_parameter(parameter);
     if (key != platform::KC_ENTER) {
       return key;
     }
-    if (expansion.length - 3 + text_length(parameter) >= size) {
+    if (out.length - 3 + text_length(parameter) >= size) {
       (void)winlib::msg_box("%s", PARAMETER_TOO_LONG);
       return 1;
     }
-    expansion.line.insert(expansion.parameter, parameter);
+    status = expand_placeholders(command_template, file, size, append == Append::yes, host_name_for_command,
+                                 out, &parameter, form);
   }
-  command = std::move(expansion.line);
+  if (status == ExpandStatus::unsafe_place) {
+    show_unsafe(out.shown);
+    return 1;
+  }
+  if (status != ExpandStatus::ok) {
+    (void)winlib::msg_box("%s", expand_message(status));
+    return 1;
+  }
   return 0;
 }
 
+}  // namespace
+
+int expand_template(std::string_view file, std::string_view command_template, std::size_t size, Append append,
+                    Expansion& out) {
+  return expand_with_prompt(file, command_template, size, append, NameForm::reference, out);
+}
+
+int expand_template_text(std::string_view file, std::string& command, std::size_t size, Append append) {
+  Expansion expansion;
+  int result = expand_with_prompt(file, command, size, append, NameForm::text, expansion);
+  if (result == 0) {
+    command = std::move(expansion.command.text);
+  }
+  return result;
+}
+
 int run_command(std::string_view line, SaveScreen save, Wait wait) {
+  return run_command(CommandLine{std::string(line), {}}, save, wait);
+}
+
+int run_command_console(std::string_view line, SaveScreen save, Wait wait) {
+  return run_command_console(CommandLine{std::string(line), {}}, save, wait);
+}
+
+int run_command(const CommandLine& line, SaveScreen save, Wait wait) {
   CommandRunning running;
   SavedScreen saved(save);
+  OutputWindow output;
   if (wait == Wait::yes) {
     winlib::win_clear();
     winlib::win_gotoxy(1, 1);
@@ -148,7 +228,7 @@ int run_command(std::string_view line, SaveScreen save, Wait wait) {
   return 0;
 }
 
-int run_command_console(std::string_view line, SaveScreen save, Wait wait) {
+int run_command_console(const CommandLine& line, SaveScreen save, Wait wait) {
   CommandRunning running;
   SavedScreen saved(save);
   winlib::cursor_set(0, 0);
@@ -170,22 +250,38 @@ int run_command_console(std::string_view line, SaveScreen save, Wait wait) {
   return 0;
 }
 
+namespace {
+
+void run_one(const CommandLine& line, RunMode mode, SaveScreen save, Wait wait) {
+  if (mode == RunMode::console) {
+    (void)run_command_console(line, save, wait);
+  } else {
+    (void)run_command(line, save, wait);
+  }
+}
+
+}  // namespace
+
 int run_command_list(std::string_view command_template, std::string_view file, RunMode mode, Wait wait,
                      Append append, SaveScreen save) {
   std::vector<std::string> pieces = split_commands(command_template);
   std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    std::string line = pieces[i];
-    if (expand_template(file, line, COMMAND_SIZE, append) != 0) {
+    Expansion expansion;
+    if (expand_template(file, pieces[i], COMMAND_SIZE, append, expansion) != 0) {
       (void)winlib::msg_box("%s", LIST_ERROR);
       return 1;
     }
-    Wait last_wait = i + 1 == pieces.size() ? wait : Wait::no;
-    if (mode == RunMode::console) {
-      (void)run_command_console(line, save, last_wait);
-    } else {
-      (void)run_command(line, save, last_wait);
-    }
+    run_one(expansion.command, mode, save, i + 1 == pieces.size() ? wait : Wait::no);
+  }
+  return 0;
+}
+
+int run_expanded_list(const CommandLine& line, RunMode mode, Wait wait, SaveScreen save) {
+  std::vector<std::string> pieces = split_commands(line.text);
+  std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    run_one(CommandLine{pieces[i], line.names}, mode, save, i + 1 == pieces.size() ? wait : Wait::no);
   }
   return 0;
 }
@@ -232,6 +328,7 @@ int check_executable(std::string_view line) {
 }
 
 void run_shell() {
+  // The shell comes from the environment, not from a listing: one quoted word of the line.
   (void)run_command_console(quoted_name(platform::shell_program()), SaveScreen::yes, Wait::yes);
 }
 

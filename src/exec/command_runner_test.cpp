@@ -53,5 +53,13 @@ TEST(ExecutableCheck, QuotedNamesAreOneWordForACommandLine) {
   EXPECT_EQ(quoted_name("it's;%"), "'it'\\''s;'\\%''");
 }
 
+// A file runs by its path: "./" before a relative name, a drive path as its host path.
+TEST(ExecutableCheck, ProgramLinesRunTheFileByItsPath) {
+  EXPECT_EQ(program_line("RUN.SH").names, std::vector<std::string>{"./RUN.SH"});
+  EXPECT_EQ(program_line("-x").names, std::vector<std::string>{"./-x"});
+  EXPECT_EQ(program_line("eval").names, std::vector<std::string>{"./eval"});
+  EXPECT_EQ(program_line("RUN.SH").text, "\"${mv2_1}\"");
+}
+
 }  // namespace
 }  // namespace exec

@@ -1,7 +1,9 @@
-// Expansion of "%", "%%" and "[ ]" in one command of a template.
+// Expansion of "%", "%%" and "[ ]" in one command of a template, and command lines built of text and
+// names.
 #include "exec/template_expansion.h"
 
-#include "exec/shell_scan.h"
+#include <algorithm>
+
 #include "platform/files/drives.h"
 #include "platform/files/os2_path.h"
 
@@ -9,41 +11,42 @@ namespace exec {
 namespace {
 
 constexpr std::string_view kParameterMark = "[ ]";
+constexpr std::string_view kVariable = "mv2_";
 
-// Inserts the name for one placeholder, or says why it does not fit.
-struct Inserter {
-  std::string_view name;
-  std::size_t size;
-  const HostName& host_name;
+std::string reference(std::size_t index) {
+  return "${" + std::string(kVariable) + std::to_string(index + 1) + "}";
+}
 
-  // `checked`: an insertion that would reach the size fails here (the appended name is left to the
-  // check of the whole line).
-  ExpandStatus insert(bool without_extension, const ShellScanner& scanner, bool after_dollar, bool checked,
-                      Expansion& out) const {
-    std::string inserted = without_extension ? name_without_extension(name) : std::string(name);
-    std::size_t length = text_length(inserted);
-    if (checked && out.length + length >= size) {
-      if (!without_extension) {
-        return ExpandStatus::name_too_long;
-      }
-      return inserted.size() < name.size() ? ExpandStatus::name_with_extension_too_long
-                                           : ExpandStatus::name_without_extension_too_long;
-    }
-    std::string host = host_name(inserted);
-    if (host.starts_with('-')) {
-      host.insert(0, "./");  // never an option
-    }
-    out.line += quote_name(host, scanner, after_dollar);
-    out.length += length;
-    return ExpandStatus::ok;
+// The reference as it is written where the scan found the placeholder: in double quotes of its own, or
+// without when it already stands in "...", the single quotes closed and reopened around it.
+std::string written_reference(Place place, std::size_t index) {
+  switch (place) {
+    case Place::single:
+      return "'\"" + reference(index) + "\"'";
+    case Place::double_quote:
+      return reference(index);
+    default:
+      return "\"" + reference(index) + "\"";
   }
-};
+}
 
 bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 }  // namespace
+
+std::string shell_text(const CommandLine& line) {
+  if (line.names.empty()) {
+    return line.text;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < line.names.size(); ++i) {
+    text += std::string(i == 0 ? "" : " ") + std::string(kVariable) + std::to_string(i + 1) + "=\"${" +
+            std::to_string(i + 1) + "}\"";
+  }
+  return text + "; set --; " + line.text;
+}
 
 const char* expand_message(ExpandStatus status) {
   switch (status) {
@@ -55,6 +58,8 @@ const char* expand_message(ExpandStatus status) {
       return "% ERROR 3";
     case ExpandStatus::line_too_long:
       return "LNG ERROR 1";
+    case ExpandStatus::unsafe_place:
+      return UNSAFE_PLACE;
     case ExpandStatus::ok:
       break;
   }
@@ -94,48 +99,130 @@ std::size_t text_length(std::string_view text) {
   return platform::text_chars(text);
 }
 
+CommandBuilder& CommandBuilder::text(std::string_view text) {
+  std::size_t length = 1;
+  for (std::size_t i = 0; i < text.size(); i += length) {
+    (void)scanner_.step(text, i, length, true);
+  }
+  stepped(text);
+  return *this;
+}
+
+CommandBuilder& CommandBuilder::name(std::string_view name) {
+  return value(host_name_for_command(name), name);
+}
+
+CommandBuilder& CommandBuilder::value(const std::string& value, std::string_view shown) {
+  std::size_t length = 1;
+  (void)scanner_.step("%", 0, length);
+  placed(value, shown);
+  return *this;
+}
+
+void CommandBuilder::stepped(std::string_view piece) {
+  line_.text += piece;
+  shown_ += piece;
+}
+
+void CommandBuilder::placed(const std::string& value, std::string_view shown) {
+  shown_ += shown;
+  if (value.find('/') != std::string::npos) {
+    scanner_.value_has_slash();
+  }
+  Place place = scanner_.place();
+  if (form_ == NameForm::text) {
+    bool literal = !scanner_.nested() &&
+                   (place == Place::word || place == Place::single || place == Place::double_quote);
+    refused_ = refused_ || !literal;
+    line_.text += literal ? quote_name(value, place) : "";
+    return;
+  }
+  auto found = std::find(line_.names.begin(), line_.names.end(), value);
+  std::size_t index = static_cast<std::size_t>(found - line_.names.begin());
+  if (found == line_.names.end()) {
+    line_.names.push_back(value);
+  }
+  line_.text += place == Place::refused ? "" : written_reference(place, index);
+}
+
+bool CommandBuilder::build(CommandLine& out) {
+  scanner_.finish();
+  if (refused_ || scanner_.refused()) {
+    return false;
+  }
+  out = line_;
+  return true;
+}
+
 ExpandStatus expand_placeholders(std::string_view command_template, std::string_view name, std::size_t size,
-                                 bool append, const HostName& host_name, Expansion& out) {
+                                 bool append, const HostName& host_name, Expansion& out,
+                                 const std::string* parameter, NameForm form) {
   out = Expansion{};
-  Inserter inserter{name, size, host_name};
-  ShellScanner scanner;
+  CommandBuilder builder(form);
+  ShellScanner& scanner = builder.scanner();
   bool inserted = false;
-  bool after_dollar = false;
+  bool marked = false;
+  // One placeholder: the name or its stem, unless it would reach the size (`checked`; the appended
+  // name is left to the check of the whole line).
+  auto insert = [&](bool without_extension, bool checked) {
+    std::string value = without_extension ? name_without_extension(name) : std::string(name);
+    std::size_t chars = text_length(value);
+    if (checked && out.length + chars >= size) {
+      if (!without_extension) {
+        return ExpandStatus::name_too_long;
+      }
+      return value.size() < name.size() ? ExpandStatus::name_with_extension_too_long
+                                        : ExpandStatus::name_without_extension_too_long;
+    }
+    std::string host = host_name(value);
+    if (host.starts_with('-')) {
+      host.insert(0, "./");  // never an option
+    }
+    builder.placed(host, value);
+    out.length += chars;
+    inserted = true;
+    return ExpandStatus::ok;
+  };
   std::size_t length = 1;
   for (std::size_t i = 0; i < command_template.size(); i += length) {
-    if (out.parameter == std::string::npos && scanner.at_top() && !scanner.in_comment() &&
-        command_template.substr(i).starts_with(kParameterMark)) {
-      out.parameter = out.line.size();
-      out.length += kParameterMark.size();
+    if (!marked && scanner.at_top() && command_template.substr(i).starts_with(kParameterMark)) {
+      marked = true;
       length = kParameterMark.size();
-      after_dollar = false;
+      if (parameter == nullptr) {
+        out.parameter = i;
+        out.length += kParameterMark.size();
+      } else {
+        builder.text(*parameter);
+        out.length += text_length(*parameter);
+      }
       continue;
     }
-    ShellScanner::Role role = scanner.step(command_template, i, length);
-    if (role == ShellScanner::Role::placeholder) {
+    if (scanner.step(command_template, i, length) == ShellScanner::Role::placeholder) {
       bool doubled = i + 1 < command_template.size() && command_template[i + 1] == '%';
       length = doubled ? 2 : 1;
-      ExpandStatus status = inserter.insert(doubled, scanner, after_dollar, true, out);
+      ExpandStatus status = insert(doubled, true);
       if (status != ExpandStatus::ok) {
         return status;
       }
-      inserted = true;
-      after_dollar = false;
       continue;
     }
     std::string_view piece = command_template.substr(i, length);
-    out.line += piece;
-    for (char c : piece) {
-      out.length += is_continuation(c) ? 0 : 1;
-    }
-    after_dollar = role == ShellScanner::Role::text && piece == "$";
+    builder.stepped(piece);
+    out.length += static_cast<std::size_t>(
+        std::count_if(piece.begin(), piece.end(), [](char c) { return !is_continuation(c); }));
   }
   if (!inserted && append) {
-    out.line += ' ';
+    builder.text(" ");
     out.length += 1;
-    (void)inserter.insert(false, scanner, false, false, out);
+    (void)scanner.step("%", 0, length);
+    (void)insert(false, false);
   }
-  return out.length >= size ? ExpandStatus::line_too_long : ExpandStatus::ok;
+  bool built = builder.build(out.command);
+  out.shown = builder.shown();
+  if (out.length >= size) {
+    return ExpandStatus::line_too_long;
+  }
+  return built ? ExpandStatus::ok : ExpandStatus::unsafe_place;
 }
 
 }  // namespace exec

@@ -145,7 +145,10 @@ std::vector<EntryKey> keys_of_chain(ListEntry* first) {
 }  // namespace
 
 const char* extension_of(const char* name) {
-  return name != nullptr ? std::strrchr(name, '.') : nullptr;
+  if (name == nullptr || name[0] == '\0') {
+    return nullptr;
+  }
+  return std::strrchr(name + 1, '.');  // a leading dot belongs to the name
 }
 
 bool read_order_before(std::uint16_t sort_mode, const EntryInfo& a, const EntryInfo& b) {

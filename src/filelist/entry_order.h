@@ -11,7 +11,8 @@
 
 namespace filelist {
 
-// The entry's extension: the text from its last "." on, or null when the name has no ".".
+// The entry's extension: the text from its last "." on, or null when the name has no "." but a
+// leading one (which belongs to the name: .bashrc has no extension).
 [[nodiscard]] const char* extension_of(const char* name);
 
 // The order of reading: directories first, ascending by name whatever the mode; then files by the mode

@@ -28,8 +28,9 @@ struct Item {
   int id;
 };
 
+// A leading dot belongs to the name (.p has no extension; .p.x has .x).
 bool has_ext(const Item& item) {
-  return item.facts.name.find('.') != std::string::npos;
+  return item.facts.name.find('.', 1) != std::string::npos;
 }
 std::string ext(const Item& item) {
   return item.facts.name.substr(item.facts.name.rfind('.'));

@@ -1,9 +1,12 @@
 // The file-list screen: layout, pages, entries and figures.
 #include "filelist/file_list_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "filelist/entry_order.h"
+#include "filelist/figure_text.h"
 #include "filelist/read_directory.h"
 #include "platform/files/dir_search.h"
 #include "platform/terminal/cell_display.h"
@@ -22,7 +25,9 @@ using winlib::colour_slots;
 constexpr std::uint8_t STYLE_LIST_ACTIVE = 0x11;   // clear, double frame
 constexpr std::uint8_t STYLE_LIST_PASSIVE = 0x12;  // clear, single frame
 constexpr std::size_t kGlobalPathField = 60;       // "%-60s"
-constexpr int kGlobalPathShown = 63;               // at most this many characters, shortened in front
+constexpr int kClassicSingleWidth = 65;            // list widths on the classic 80-column screen
+constexpr int kClassicTreeWidth = 50;
+constexpr int kClassicTwoListsWidth = 40;
 
 // Marker characters of the compare results, by mark bit.
 struct MarkText {
@@ -58,12 +63,11 @@ const char* full_marker(std::uint16_t mark) {
 }
 
 bool is_executable(const char* name) {
-  std::string_view text = name;
-  std::size_t dot = text.find_last_of('.');
-  if (dot == std::string_view::npos) {
+  const char* dot = extension_of(name);
+  if (dot == nullptr) {
     return false;
   }
-  std::string extension(text.substr(dot + 1));
+  std::string extension(dot + 1);
   for (char& c : extension) {
     c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
@@ -102,13 +106,12 @@ std::string shown_name(const char* name, const FileList& list) {
   return text;
 }
 
+// Eight cells: "<DIR>" or the size, shortened with a unit when it has more digits.
 std::string size_text(const ListEntry& node) {
-  char text[32];
   if (is_directory(*node.info) && (node.mark & MARK_SIZE_COMPUTED) == 0) {
     return "   <DIR>";
   }
-  std::snprintf(text, sizeof text, "%8lld", static_cast<long long>(node.info->size));
-  return text;
+  return figure_text(node.info->size, 8);
 }
 
 std::string full_details(const ListEntry& node, const FileList& list) {
@@ -144,6 +147,18 @@ std::string cursor_marker(const ListEntry& node) {
   return text;
 }
 
+// The columns a list window has beyond its width on the classic 80-column screen: the full and size
+// views give them to the name.
+int extra_width(const FileList& list) {
+  int classic = kClassicTwoListsWidth;
+  if ((list.flags & GLOBAL_LIST) != 0 || list.kind == KIND_SINGLE) {
+    classic = kClassicSingleWidth;
+  } else if (list.kind != KIND_TWO_LISTS) {
+    classic = kClassicTreeWidth;
+  }
+  return std::max(0, list.win_width - classic);
+}
+
 void field(const std::string& text, int col, int row, int width, int opts) {
   if (width > 0) {
     winlib::win_field(text, col, row, width - 1, opts);
@@ -163,11 +178,12 @@ ScreenLayout screen_layout(std::uint16_t kind, bool global, int rows, int cols) 
     layout.figures = {cols - 14, 3, 15, height, style};
     layout.rows_avail = global ? rows - 7 : rows - 5;
   } else if (kind == KIND_TWO_LISTS) {
-    layout.list = {1, 3, cols / 2, height, STYLE_LIST_ACTIVE};
-    layout.second_list = {cols / 2 + 1, 3, cols / 2, height, STYLE_LIST_PASSIVE};
+    // The left list takes the odd column.
+    layout.list = {1, 3, (cols + 1) / 2, height, STYLE_LIST_ACTIVE};
+    layout.second_list = {(cols + 1) / 2 + 1, 3, cols / 2, height, STYLE_LIST_PASSIVE};
     layout.rows_avail = rows - 9;
   } else {
-    layout.list = {1, 3, cols / 2 + 10, height, STYLE_LIST_ACTIVE};
+    layout.list = {1, 3, (cols + 1) / 2 + 10, height, STYLE_LIST_ACTIVE};
     layout.rows_avail = rows - 9;
   }
   return layout;
@@ -195,6 +211,9 @@ void apply_layout(FileList& list, const WindowPlace& place, int rows_avail) {
 
 void limit_col_width(FileList& list) {
   list.col_width_draw = list.col_width;
+  if ((list.flags & VIEW_MASK) != VIEW_BRIEF) {
+    list.col_width_draw = static_cast<std::int16_t>(list.col_width + extra_width(list));
+  }
   if (list.col_width_draw > list.win_width - 3) {
     list.col_width_draw = static_cast<std::int16_t>(list.win_width - 3);
   }
@@ -221,8 +240,9 @@ void draw_entry(const ListEntry* node, int x, int y, int col_width, std::uint8_t
   std::uint16_t view = list.flags & VIEW_MASK;
   if (view == VIEW_FULL) {
     bool single = list.kind == KIND_SINGLE;
-    field(full_details(*node, list), single ? x + 26 : x + 14, y, single ? width - 29 : width - 17,
-          winlib::FIELD_PAD);
+    int extra = extra_width(list);
+    field(full_details(*node, list), (single ? x + 26 : x + 14) + extra, y,
+          (single ? width - 29 : width - 17) - extra, winlib::FIELD_PAD);
     if (highlight == 0) {
       // The details stop short of the cursor marker's column; a cell left by the cursor is cleared.
       field(" ", width - 2, y, 1, 0);
@@ -345,7 +365,7 @@ void draw_global_path(const FileList& list, const ListEntry* cursor) {
   if (length < kGlobalPathField) {
     path.append(kGlobalPathField - length, ' ');
   }
-  std::string shown = winlib::text_shorten(path.c_str(), kGlobalPathShown);
+  std::string shown = winlib::text_shorten(path.c_str(), win->width - 2);
   winlib::Window* caller = winlib::current_window;
   winlib::current_window = win;
   winlib::win_separator(win, 1, win->height - 3);

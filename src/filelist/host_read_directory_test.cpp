@@ -48,15 +48,19 @@ TEST_F(HostReadDirectory, RootHasNoDotDot) {
   EXPECT_EQ(list->keep_case, 1);  // a case-keeping host file system
 }
 
-TEST_F(HostReadDirectory, MaskKeepsDirectoriesAndDotDotButNotDotOrDotFiles) {
+TEST_F(HostReadDirectory, MaskKeepsDirectoriesAndDotDotButNotDot) {
   ScopedSettings advanced(setup::SORT_ALPHABETIC, setup::LEVEL_ADVANCED);
   EXPECT_EQ(read_in("C:\\Sub", "*.TXT"), (std::vector<std::string>{"..", ".git", "Inner", "ReadMe.TXT"}));
-  EXPECT_EQ(read_in("C:\\Sub"), (std::vector<std::string>{"..", ".git", "Inner", "ReadMe.TXT", "b.c"}));
-  EXPECT_EQ(list->total_bytes, 6);
-  EXPECT_EQ(list->count, 5);
+  EXPECT_EQ(read_in("C:\\Sub"),
+            (std::vector<std::string>{"..", ".git", "Inner", ".profile", "ReadMe.TXT", "b.c"}));
+  EXPECT_EQ(list->total_bytes, 8);
+  EXPECT_EQ(list->count, 6);
 }
 
+// Hidden entries (names beginning with ".") come only above the Beginner level, and then under the
+// usual mask.
 TEST_F(HostReadDirectory, HiddenFilesOnlyAboveBeginner) {
+  EXPECT_EQ(read_in("C:\\Sub"), (std::vector<std::string>{"..", "Inner", "ReadMe.TXT", "b.c"}));
   EXPECT_EQ(read_in("C:\\Sub", ".*"), (std::vector<std::string>{".", "..", "Inner"}));
   ScopedSettings advanced(setup::SORT_ALPHABETIC, setup::LEVEL_ADVANCED);
   EXPECT_EQ(read_in("C:\\Sub", ".*"), (std::vector<std::string>{".", "..", ".git", "Inner", ".profile"}));
@@ -67,13 +71,13 @@ TEST_F(HostReadDirectory, SizesAbove4GiBAndRefresh) {
   std::filesystem::resize_file(folder.host("Sub/huge.img"), 5'000'000'000);  // sparse
   ScopedSettings by_size(setup::SORT_SIZE);
   EXPECT_EQ(read_in("C:\\Sub"),
-            (std::vector<std::string>{"..", ".git", "Inner", "huge.img", "ReadMe.TXT", "b.c"}));
-  EXPECT_EQ(list->total_bytes, 5'000'000'006);
+            (std::vector<std::string>{"..", ".git", "Inner", "huge.img", "ReadMe.TXT", ".profile", "b.c"}));
+  EXPECT_EQ(list->total_bytes, 5'000'000'008);
   ListEntry* small = last_entry(*list->head_ref);
   folder.file("Sub/b.c", "1234567");
   EXPECT_EQ(refresh_entry(*small, *list), platform::NO_ERROR);
   EXPECT_EQ(small->info->size, 7);
-  EXPECT_EQ(list->total_bytes, 5'000'000'012);
+  EXPECT_EQ(list->total_bytes, 5'000'000'014);
   std::filesystem::remove(folder.host("Sub/b.c"));
   EXPECT_NE(refresh_entry(*small, *list), platform::NO_ERROR);
 }

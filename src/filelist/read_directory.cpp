@@ -47,12 +47,14 @@ bool is_directory(std::uint8_t attr) {
   return (attr & platform::FILE_DIRECTORY) != 0;
 }
 
-// Directories other than "." pass any mask; "." and files must match it.
+// Directories other than "." pass any mask; files must match it ("." never does). A file whose name
+// begins with "." is hidden: it comes only at the levels that list hidden entries, and then like any
+// other name.
 bool passes_mask(const platform::FindBuffer& found, const char* mask) {
-  if (is_directory(found.attr) && found.name != ".") {
-    return true;
+  if (found.name == ".") {
+    return winlib::mask_match(mask, ".") != 0;
   }
-  return winlib::mask_match(mask, found.name.c_str()) != 0;
+  return is_directory(found.attr) || winlib::list_mask_match(mask, found.name.c_str()) != 0;
 }
 
 void take_drive_facts(const DriveFacts& facts, FileList& list) {

@@ -86,13 +86,16 @@ class ReadDirectory : public ::testing::Test {
   ScriptedUi ui;
 };
 
-TEST_F(ReadDirectory, MaskKeepsDirectoriesButNotDotOrDotFiles) {
+// A leading dot is part of a name: ".profile" passes "*.*" as any name does (the source leaves hidden
+// names out at the Beginner level), but not "*.txt".
+TEST_F(ReadDirectory, MaskKeepsDirectoriesButNotDot) {
   ScriptedSource source({dir("."), dir(".."), file("b.txt", 5), dir("src"), file("a.c", 7), file(".profile"),
                          file("a.txt", 10), dir(".git")});
   EXPECT_EQ(read(source, "*.txt"), (std::vector<std::string>{"..", ".git", "src", "a.txt", "b.txt"}));
   EXPECT_EQ(list->count, 5);
   EXPECT_EQ(list->total_bytes, 15);
-  EXPECT_EQ(read(source), (std::vector<std::string>{"..", ".git", "src", "a.c", "a.txt", "b.txt"}));
+  EXPECT_EQ(read(source),
+            (std::vector<std::string>{"..", ".git", "src", ".profile", "a.c", "a.txt", "b.txt"}));
   EXPECT_EQ(read(source, ".*"), (std::vector<std::string>{".", "..", ".git", "src", ".profile"}));
   EXPECT_EQ(source.patterns.front(), "*.*");
   EXPECT_FALSE(source.open);

@@ -16,6 +16,11 @@ bool name_matches(const ListEntry& node, const char* pattern) {
   return node.info->name != nullptr && winlib::mask_match(pattern, node.info->name) != 0;
 }
 
+// Selecting takes every shown name the pattern covers, hidden dot names too ("*" selects .env).
+bool selection_matches(const ListEntry& node, const char* pattern) {
+  return node.info->name != nullptr && winlib::list_mask_match(pattern, node.info->name) != 0;
+}
+
 }  // namespace
 
 void unselect_all(ListEntry* first) {
@@ -28,7 +33,7 @@ void select_matching(ListEntry* first, const char* pattern, FileList& list) {
   list.sel_count = 0;
   list.sel_bytes = 0;
   for (ListEntry* node = first; node != nullptr; node = node->next) {
-    if (is_selectable(*node) && name_matches(*node, pattern)) {
+    if (is_selectable(*node) && selection_matches(*node, pattern)) {
       node->mark |= MARK_SELECTED;
       ++list.sel_count;
       list.sel_bytes += node->info->size;

@@ -41,11 +41,12 @@ struct SelectCase {
 TEST(Selection, SelectAndInverseSelectByPattern) {
   const SelectCase cases[] = {
       {"*.txt", false, {"a.txt"}, 1, 10},
-      {"*", false, {"a.txt", "b.c"}, 2, 210},
-      {"*.*", false, {"a.txt", "b.c"}, 2, 210},
+      // A leading dot is part of the name: "*" and "*.*" take the dot file as any other.
+      {"*", false, {"a.txt", "b.c", ".profile"}, 3, 3210},
+      {"*.*", false, {"a.txt", "b.c", ".profile"}, 3, 3210},
       {".*", false, {".profile"}, 1, 3000},
-      {"*", true, {".profile"}, 1, 3000},  // the dot file is the only one "*" does not match
-      {"*.*", true, {".profile"}, 1, 3000},
+      {"*", true, {}, 0, 0},
+      {"*.*", true, {}, 0, 0},
       {"nothing", true, {"a.txt", "b.c", ".profile"}, 3, 3210},
       {"*.txt", true, {"b.c", ".profile"}, 2, 3200},
   };

@@ -46,17 +46,13 @@ const BatchOperation* operation_of(int code) {
 class BatchWindows {
  public:
   BatchWindows(BatchRun& run, bool output) : run_(run), saved_(winlib::scr_save_all()) {
-    int rows = winlib::screen_rows;
-    int cols = winlib::screen_cols;
     if (output) {
-      (void)winlib::win_open(&output_, 1, 3, cols, rows - 5, winlib::colour_slots[winlib::COL_MAIN_WINDOW],
-                             winlib::colour_slots[winlib::COL_MAIN_WINDOW_FRAME],
-                             winlib::WIN_SINGLE | winlib::WIN_CLEAR, "");
+      open(&output_, output_place, winlib::colour_slots[winlib::COL_MAIN_WINDOW],
+           winlib::colour_slots[winlib::COL_MAIN_WINDOW_FRAME]);
     }
     caller_ = winlib::current_window;
     std::uint8_t info = winlib::colour_slots[winlib::COL_INFO_WINDOW];
-    (void)winlib::win_open(&run.status, 1, rows - 2, cols - 1, 3, info, info,
-                           winlib::WIN_SINGLE | winlib::WIN_CLEAR, "");
+    open(&run.status, status_place, info, info);
   }
   ~BatchWindows() {
     if (run_.operation != nullptr && run_.operation->code == OP_COPY) {
@@ -91,6 +87,21 @@ class BatchWindows {
   void finished() { finished_ = true; }
 
  private:
+  // The output window over the lists, the status window over the bottom rows; both across the screen.
+  static winlib::WindowRect output_place() { return {1, 3, winlib::screen_cols, winlib::screen_rows - 5}; }
+  static winlib::WindowRect status_place() {
+    return {1, winlib::screen_rows - 2, winlib::screen_cols - 1, 3};
+  }
+  static void open(winlib::Window** handle, winlib::WindowRect (*place)(), std::uint8_t colour,
+                   std::uint8_t frame) {
+    winlib::WindowRect rect = place();
+    (void)winlib::win_open(handle, rect.col, rect.row, rect.width, rect.height, colour, frame,
+                           winlib::WIN_SINGLE | winlib::WIN_CLEAR, "");
+    if (*handle != nullptr) {
+      (*handle)->place = place;
+    }
+  }
+
   BatchRun& run_;
   winlib::Cell* saved_;
   winlib::Window* output_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/files/dir_search.h"
 #include "platform/files/file_copy.h"
 #include "platform/files/file_ops.h"
+#include "platform/system/error_text.h"
 #include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
@@ -19,7 +20,9 @@
 namespace fileops {
 namespace {
 
-constexpr const char* OPEN_ERROR = "File open error %s \n";
+constexpr const char* OPEN_ERROR = "File open error %s \n%s";
+constexpr const char* NOT_A_FILE = "Not a regular file (a FIFO, socket or device)";
+constexpr const char* IS_A_DIRECTORY = "Is a directory";
 constexpr const char* SAME_FILE = "Source and Destination are identical !\n%s";
 constexpr const char* DISK_FULL = " Disk %c: full !";
 constexpr std::uint8_t kMatchAttributes =
@@ -31,23 +34,30 @@ struct Match {
   bool special = false;  // a FIFO, socket or device: never read
 };
 
-void show_open_error(const std::string& path) {
-  (void)winlib::msg_box(OPEN_ERROR, winlib::shown_name(path).c_str());
+// The open error with its reason on the line below the name.
+void show_open_error(const std::string& path, const std::string& reason) {
+  (void)winlib::msg_box(OPEN_ERROR, winlib::shown_name(path).c_str(), winlib::shown_name(reason).c_str());
+}
+void show_open_error(const std::string& path, platform::Result result) {
+  show_open_error(path, platform::result_text(result));
 }
 
 // The files that `source` names: one literally, or every match of its pattern. Folders never match.
-std::vector<Match> find_matches(std::string_view source, bool pattern) {
+// Without a match `failure` says why.
+std::vector<Match> find_matches(std::string_view source, bool pattern, std::string& failure) {
   std::vector<Match> matches;
   platform::FindBuffer found;
   if (!pattern) {
-    if (platform::path_info(source, found) == platform::NO_ERROR &&
-        (found.attr & platform::FILE_DIRECTORY) == 0) {
+    platform::Result result = platform::path_info(source, found);
+    if (result == platform::NO_ERROR && (found.attr & platform::FILE_DIRECTORY) == 0) {
       platform::PathFacts facts;
       bool special = platform::path_facts(source, facts) == platform::NO_ERROR && !facts.regular;
       matches.push_back({found.name, special});
     }
+    failure = result != platform::NO_ERROR ? platform::result_text(result) : IS_A_DIRECTORY;
     return matches;
   }
+  failure = platform::result_text(platform::ERROR_FILE_NOT_FOUND);
   platform::DirSearch search;
   std::string folder;
   std::string name;
@@ -65,20 +75,21 @@ std::vector<Match> find_matches(std::string_view source, bool pattern) {
   return matches;
 }
 
-// Maps a failed platform copy to its message and result code.
-int copy_failure(platform::Result result, platform::CopyStage stage, const std::string& source,
-                 const std::string& target, std::uint64_t copied) {
+}  // namespace
+
+int report_copy_failure(platform::Result result, platform::CopyStage stage, const std::string& source,
+                        const std::string& target, std::uint64_t copied) {
   bool full = result == platform::ERROR_DISK_FULL;
   switch (stage) {
     case platform::CopyStage::source:
-      show_open_error(source);
+      show_open_error(source, result);
       return COPY_NO_SOURCE;
     case platform::CopyStage::target:
       if (full) {
         (void)winlib::msg_box(DISK_FULL, target[0]);
         return COPY_DISK_FULL;
       }
-      show_open_error(target);
+      show_open_error(target, result);
       return COPY_TARGET_FAILED;
     case platform::CopyStage::read:
       (void)winlib::msg_box("READ ERROR %llu", static_cast<unsigned long long>(copied));
@@ -98,11 +109,17 @@ int copy_failure(platform::Result result, platform::CopyStage stage, const std::
   return COPY_OK;
 }
 
+namespace {
+
 // Everything before the data moves: same file, overwrite question, free space, target folder.
 int prepare_copy(const std::string& source, const std::string& target, int flags, platform::PathFacts& from,
                  platform::PathFacts& to, Room& room) {
-  if (platform::path_facts(source, from) != platform::NO_ERROR || !from.regular) {
-    show_open_error(source);
+  if (platform::Result found = platform::path_facts(source, from); found != platform::NO_ERROR) {
+    show_open_error(source, found);
+    return COPY_NO_SOURCE;
+  }
+  if (!from.regular) {
+    show_open_error(source, NOT_A_FILE);
     return COPY_NO_SOURCE;
   }
   (void)platform::path_facts(target, to);
@@ -111,7 +128,7 @@ int prepare_copy(const std::string& source, const std::string& target, int flags
     return COPY_SAME_FILE;
   }
   if (to.directory) {
-    show_open_error(target);
+    show_open_error(target, IS_A_DIRECTORY);
     return COPY_TARGET_FAILED;
   }
   if ((flags & COPY_ASK_OVERWRITE) != 0 && confirm_copy(source, target, 1, 0) != 1) {
@@ -180,7 +197,7 @@ int copy_one_file(const std::string& source_path, const std::string& target_path
       display.finish(from.size);
     }
   }
-  return copy_failure(done, stage, source, target, copied);
+  return report_copy_failure(done, stage, source, target, copied);
 }
 
 int copy_files_checked(std::string_view source, std::string_view destination, int flags,
@@ -188,9 +205,10 @@ int copy_files_checked(std::string_view source, std::string_view destination, in
   std::string folder;
   std::string pattern;
   split_at_last_backslash(source, "", folder, pattern);
-  std::vector<Match> matches = find_matches(source, (flags & COPY_PATTERN) != 0);
+  std::string failure;
+  std::vector<Match> matches = find_matches(source, (flags & COPY_PATTERN) != 0, failure);
   if (matches.empty()) {
-    show_open_error(std::string(source));
+    show_open_error(std::string(source), failure);
     return COPY_NO_SOURCE;
   }
   winlib::Window* caller = winlib::current_window;

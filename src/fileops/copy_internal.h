@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/dir_walk.h"
 #include "platform/files/file_copy.h"
 #include "winlib/cancel_check.h"
 
@@ -38,6 +39,10 @@ void forget_free_space();
 [[nodiscard]] int copy_files_checked(std::string_view source, std::string_view destination, int flags,
                                      winlib::CancelCheck& cancel);
 
+// Shows the message of a failed platform copy and gives its COPY_* result (COPY_OK for no failure).
+int report_copy_failure(platform::Result result, platform::CopyStage stage, const std::string& source,
+                        const std::string& target, std::uint64_t copied);
+
 // One file, source and target named in full. A COPY_* result. `prepared`: both paths are absolute and
 // in the case their drives use already (a tree copy builds them so).
 [[nodiscard]] int copy_one_file(const std::string& source_path, const std::string& target_path, int flags,
@@ -48,8 +53,9 @@ void forget_free_space();
 // made as a link) with the new-diskette question; false stops the walk.
 [[nodiscard]] std::string tree_target(const std::string& given_path);
 [[nodiscard]] bool tree_copy_folder(const std::string& given_path, const std::string& source);
+// `facts` (may be null) are the source's facts as the walk read them.
 [[nodiscard]] bool tree_copy_file(const std::string& given_path, const std::string& source, bool link,
-                                  winlib::CancelCheck& cancel);
+                                  const platform::WalkStat* facts, winlib::CancelCheck& cancel);
 
 // move_file that also tells whether a failure was the rename's (then its platform result is returned;
 // otherwise a COPY_* code of the copy across drives or file systems).

@@ -1,12 +1,17 @@
 // Copy with subdirectories: the walker in copy mode rebuilds the source folder below the destination
 // root, makes each folder before its files, copies links as links, and offers a new diskette on A:
 // and B: when one fills up.
+#include <memory>
+#include <vector>
+
 #include "fileops/copy.h"
 #include "fileops/copy_internal.h"
+#include "fileops/copy_pipeline.h"
 #include "fileops/make_dir.h"
 #include "fileops/path_text.h"
 #include "fileops/walker.h"
 #include "platform/files/file_copy.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/os2_path.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
@@ -15,6 +20,21 @@ namespace fileops {
 namespace {
 
 constexpr const char* NEW_DISK = "Enter a new Disk in drive %c:  ? ";
+
+// The parallel side of the tree copy that runs now: the pipeline of copies, whether the folder being
+// walked was made by this copy (then none of its files exists yet, and the same-file and overwrite
+// checks have nothing to find), and the folders made while copies were queued, so that a failure can
+// take back those that the copy of one file after the other would not have made yet.
+struct TreeCopyRun {
+  std::unique_ptr<CopyPipeline> pipeline;
+  bool fresh_folder = false;
+  struct MadeFolder {
+    std::uint64_t after_queued;  // copies queued when it was made
+    std::string path;
+  };
+  std::vector<MadeFolder> made;
+};
+TreeCopyRun* tree_run = nullptr;
 
 bool is_diskette(const std::string& path) {
   return !path.empty() && (path[0] == 'A' || path[0] == 'B' || path[0] == 'a' || path[0] == 'b');
@@ -70,18 +90,88 @@ std::string tree_target(const std::string& given_path) {
   return absolute_path(target, full) ? fold_for_drive(full) : target;
 }
 
+namespace {
+
+// Takes back the folders made after the copy that stopped the pipeline was queued (they are empty:
+// nothing queued after it became visible), newest first.
+void take_back_folders(TreeCopyRun& run) {
+  std::uint64_t failed_at = run.pipeline->committed();
+  for (auto it = run.made.rbegin(); it != run.made.rend() && it->after_queued > failed_at; ++it) {
+    (void)platform::remove_dir(it->path);
+  }
+  run.made.clear();
+}
+
+// Makes every queued copy visible before the walk does anything else that shows or asks; false (with
+// the result kept) when one of them failed.
+bool settle_queued() {
+  if (tree_run == nullptr || !tree_run->pipeline) {
+    return true;
+  }
+  if (tree_run->pipeline->drain()) {
+    tree_run->made.clear();
+    return true;
+  }
+  walk_state.copy_result = tree_run->pipeline->result();
+  take_back_folders(*tree_run);
+  return false;
+}
+
+// Queues the copy of a file into a folder this copy made; false when it must take the common way.
+bool queue_copy(const std::string& source, const std::string& target, const platform::WalkStat* facts,
+                bool& queued) {
+  queued = false;
+  if (tree_run == nullptr || !tree_run->pipeline || !tree_run->fresh_folder || facts == nullptr ||
+      is_diskette(target)) {
+    return true;
+  }
+  RoomCheck check = check_room(target, facts->size, platform::PathFacts{});
+  if (check.room != Room::temporary || check.folder_missing) {
+    return true;  // the common way says why
+  }
+  room_taken(facts->size);
+  queued = true;
+  if (tree_run->pipeline->add(source, target, facts->size)) {
+    return true;
+  }
+  walk_state.copy_result = tree_run->pipeline->result();
+  take_back_folders(*tree_run);
+  return false;
+}
+
+}  // namespace
+
 bool tree_copy_folder(const std::string& given_path, const std::string& /*source*/) {
   std::string target = tree_target(given_path);
   platform::PathFacts facts;
+  bool fresh = false;
   if (platform::path_facts(target, facts) != platform::NO_ERROR || !facts.directory) {
-    (void)make_path(target);
+    fresh = make_path(target) == 0;
+    if (fresh && tree_run != nullptr && tree_run->pipeline) {
+      tree_run->made.push_back({tree_run->pipeline->queued(), target});
+    }
+  }
+  if (tree_run != nullptr) {
+    tree_run->fresh_folder = fresh;
   }
   return true;
 }
 
 bool tree_copy_file(const std::string& given_path, const std::string& source, bool link,
-                    winlib::CancelCheck& cancel) {
+                    const platform::WalkStat* facts, winlib::CancelCheck& cancel) {
   std::string target = tree_target(given_path);
+  if (!link) {
+    bool queued = false;
+    if (!queue_copy(source, target, facts, queued)) {
+      return false;
+    }
+    if (queued) {
+      return true;
+    }
+  }
+  if (!settle_queued()) {
+    return false;
+  }
   for (;;) {
     int result = COPY_OK;
     if (link) {
@@ -126,7 +216,19 @@ int copy_tree(std::string_view source, std::string_view destination_root) {
     return COPY_SAME_FILE;
   }
   std::int32_t counter = 0;
+  winlib::CancelCheck cancel;
+  TreeCopyRun run;
+  run.pipeline = std::make_unique<CopyPipeline>(platform::walk_workers(), cancel);
+  tree_run = &run;
   (void)walk_tree(folder, counter, WALK_COPY);
+  if (walk_state.stop && walk_state.copy_result == COPY_OK) {
+    run.pipeline->cancel();  // Esc between two files: what is still queued is dropped
+    take_back_folders(run);
+  } else {
+    (void)settle_queued();
+  }
+  tree_run = nullptr;
+  run.pipeline.reset();
   close_copy_window();
   return walk_state.copy_result;
 }

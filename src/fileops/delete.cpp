@@ -154,6 +154,8 @@ int run_remover(std::string_view directory, DeleteCounts& counts, CounterBox* bo
   TreeRemover remover(counts, box, subdirs_only);
   platform::WalkOptions options;
   options.same_file_system = true;
+  options.workers = platform::walk_workers();
+  options.read_ahead = TreeFilter::takes_hidden() ? 0 : platform::WALK_READ_HIDDEN;
   platform::WalkEnd end = platform::WalkEnd::completed;
   if (platform::walk_directory(path, remover, options, end) != platform::NO_ERROR) {
     (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(path).c_str());

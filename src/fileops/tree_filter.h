@@ -11,6 +11,8 @@ class TreeFilter {
   // Reads the user level of the setup.
   TreeFilter();
   [[nodiscard]] bool taken(const platform::WalkEntry& entry) const;
+  // True when the user level takes hidden entries (then no entry's hidden bit is ever read).
+  [[nodiscard]] static bool takes_hidden();
 
  private:
   bool take_hidden_;

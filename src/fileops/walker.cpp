@@ -24,7 +24,7 @@ SpecialTexts special_texts;
 
 namespace {
 
-void run_in_window(const std::string& line) {
+void run_in_window(const exec::CommandLine& line) {
   (void)exec::run_command(line, exec::SaveScreen::no, exec::Wait::no);
 }
 
@@ -113,22 +113,33 @@ class TreeWalker : public platform::WalkVisitor {
         break;
       }
       case WALK_COMMAND:
-        walk_state.command_line = walk_state.command + " " + exec::quoted_name(entry.os2_path());
-        winlib::win_printf_here("\n%s", winlib::shown_name(walk_state.command_line).c_str());
-        if (recursive_runner != nullptr) {
-          recursive_runner(walk_state.command_line);
-        }
+        run_on(entry.os2_path());
         break;
       case WALK_COPY:
         if (entry.kind == platform::WalkKind::special) {
           winlib::msg_flash("%s skipped: not a file", winlib::shown_name(entry.name, 40).c_str());
         } else if (!tree_copy_file(given_path(entry), entry.os2_path(),
-                                   entry.kind == platform::WalkKind::link, cancel_)) {
+                                   entry.kind == platform::WalkKind::link,
+                                   entry.facts != nullptr ? &entry.facts->stat : nullptr, cancel_)) {
           walk_state.stop = true;
         }
         break;
       default:
         break;
+    }
+  }
+
+  // The command with the path appended as one value; shown with the path as it is.
+  static void run_on(const std::string& path) {
+    exec::CommandBuilder builder;
+    builder.text(walk_state.command).text(" ").name(path);
+    walk_state.command_line = builder.shown();
+    winlib::win_printf_here("\n%s", winlib::shown_name(walk_state.command_line).c_str());
+    exec::CommandLine line;
+    if (!exec::build_command(builder, line)) {
+      walk_state.stop = true;  // the same for every file: said once
+    } else if (recursive_runner != nullptr) {
+      recursive_runner(line);
     }
   }
 
@@ -167,6 +178,13 @@ int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
   // The size needs no order; the commands and copies run in name order, the same on every host.
   options.order =
       mode == WALK_SIZE ? platform::WalkOrder::files_first : platform::WalkOrder::files_first_by_name;
+  // Folders are read ahead, with the facts the action needs, except for commands: a command may
+  // change folders that the walk has not reached yet.
+  if (mode != WALK_COMMAND) {
+    options.workers = platform::walk_workers();
+    options.read_ahead = static_cast<std::uint8_t>(
+        platform::WALK_READ_STAT | (TreeFilter::takes_hidden() ? 0 : platform::WALK_READ_HIDDEN));
+  }
   platform::WalkEnd end = platform::WalkEnd::completed;
   (void)platform::walk_directory(start, walker, options, end);
   return 0;

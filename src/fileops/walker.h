@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "exec/template_expansion.h"
+
 namespace fileops {
 
 // The walker's actions.
@@ -41,7 +43,7 @@ int recursive_command(std::string path, const std::string& command);
 
 // Runs one line of the recursive command; the command runner's run in the current window (without
 // saving the screen, without waiting) unless a test puts another here (null brings it back).
-using RecursiveRunner = void (*)(const std::string& line);
+using RecursiveRunner = void (*)(const exec::CommandLine& line);
 void set_recursive_runner(RecursiveRunner runner);
 
 // The special-command texts kept for the whole run and shared by file find, the recursive text

@@ -1,5 +1,12 @@
 #include "fileops/walker.h"
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
 #include "exec/command_runner.h"
 #include "fileops/copy.h"
 #include "fileops/fileops_test_fixture.h"
@@ -39,16 +46,16 @@ TEST_F(Walker, FilesOfAFolderComeBeforeItsSubfolders) {
   file("T/Z/deep");
   file("T/b");
   file("T/a");
-  std::vector<std::string> lines;
-  static std::vector<std::string>* seen = nullptr;
+  std::vector<exec::CommandLine> lines;
+  static std::vector<exec::CommandLine>* seen = nullptr;
   seen = &lines;
-  set_recursive_runner([](const std::string& line) { seen->push_back(line); });
+  set_recursive_runner([](const exec::CommandLine& line) { seen->push_back(line); });
   script({});
   (void)recursive_command("C:\\T\\*.*", "wc");
   set_recursive_runner(nullptr);
   ASSERT_EQ(lines.size(), 3U);
-  EXPECT_EQ(lines[2], "wc " + exec::quoted_name("C:\\T\\Z\\deep"));
-  EXPECT_NE(lines[2].find(host("T/Z/deep")), std::string::npos) << "the host path goes into the line";
+  EXPECT_EQ(lines[2].text, "wc \"${mv2_1}\"");
+  EXPECT_EQ(lines[2].names, std::vector<std::string>{host("T/Z/deep")}) << "the host path is the value";
 }
 
 TEST_F(Walker, CopyTreeRebuildsTheSourceFolderBelowTheRoot) {
@@ -70,6 +77,114 @@ TEST_F(Walker, CopyTreeRebuildsTheSourceFolderBelowTheRoot) {
   ASSERT_EQ(platform::change_directory("C:\\Src"), platform::NO_ERROR);
   EXPECT_EQ(copy_tree("A\\*.*", "C:\\Rel\\"), 0);
   EXPECT_EQ(read("Rel/A/B/two.txt"), "2");
+}
+
+// Every entry below `root` (host path) with what a copy must keep: kind, bytes, permission bits,
+// modification time to the nanosecond, link text.
+std::map<std::string, std::string> tree_facts(const std::string& root) {
+  std::map<std::string, std::string> facts;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+    std::string path = item.path().string();
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0);
+    std::string fact;
+    if (S_ISLNK(info.st_mode)) {
+      fact = "link " + std::filesystem::read_symlink(item.path()).string();
+    } else if (S_ISDIR(info.st_mode)) {
+      fact = "dir";
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      fact = "file " + std::to_string(info.st_mode & 07777) + " " + std::to_string(info.st_mtim.tv_sec) +
+             "." + std::to_string(info.st_mtim.tv_nsec) + " " + bytes.str();
+    }
+    facts[path.substr(root.size())] = fact;
+  }
+  return facts;
+}
+
+TEST_F(Walker, CopyTreeMakesAnIdenticalTreeOfManyFiles) {
+  // More files and folders than the copies that run side by side, of every size the copy moves in
+  // one piece or several, with odd modes, exact times, links and empty folders.
+  for (int folder_number = 0; folder_number < 12; ++folder_number) {
+    for (int i = 0; i < 15; ++i) {
+      std::string name = "Src/D" + std::to_string(folder_number) + "/f" + std::to_string(i);
+      std::size_t size = static_cast<std::size_t>((folder_number * 15 + i) * 37 % 700);
+      file(name, std::string(size, static_cast<char>('a' + i)));
+      std::filesystem::permissions(host(name), i % 3 == 0   ? std::filesystem::perms(0600)
+                                               : i % 3 == 1 ? std::filesystem::perms(0755)
+                                                            : std::filesystem::perms(0444));
+      struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000 + folder_number * 1000 + i, 123456789 + i}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, host(name).c_str(), times, 0), 0);
+    }
+    folder("Src/D" + std::to_string(folder_number) + "/Empty");
+  }
+  std::string big(3 << 20, 'x');
+  for (std::size_t i = 0; i < big.size(); i += 4096) {
+    big[i] = static_cast<char>(i / 4096);
+  }
+  file("Src/D3/big.bin", big);
+  std::filesystem::create_symlink("../D1/f1", host("Src/D2/link"));
+  std::filesystem::create_symlink("nowhere", host("Src/D2/broken"));
+  script({});
+  ASSERT_EQ(copy_tree("C:\\Src\\*.*", "C:\\Dst"), COPY_OK);
+  auto source = tree_facts(host("Src"));
+  auto copied = tree_facts(host("Dst/Src"));
+  // A copy takes the permission bits less the umask, as cp does.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  for (auto& [path, fact] : source) {
+    if (fact.starts_with("file ")) {
+      std::size_t end = fact.find(' ', 5);
+      unsigned mode = static_cast<unsigned>(std::stoul(fact.substr(5, end - 5))) & ~mask;
+      fact = "file " + std::to_string(mode) + fact.substr(end);
+    }
+  }
+  EXPECT_EQ(copied, source);
+  EXPECT_EQ(copied.size(), 12U * 17U + 3U);
+}
+
+TEST_F(Walker, FullDiskMidTreeLeavesWholeFilesInWalkOrderAndNothingElse) {
+  // A disk of few inodes fills while copies run side by side: what stays is a run of whole files from
+  // the start of the walk, and no folder that a later file would have needed.
+  folder("Disk");
+  if (::mount("tmpfs", host("Disk").c_str(), "tmpfs", 0, "size=4m,nr_inodes=40") != 0) {
+    GTEST_SKIP() << "mounting a tmpfs needs the right to mount (run as root)";
+  }
+  platform::drives_configure("C=" + drives.root() + ";D=" + host("Disk"));
+  std::vector<std::string> order;  // the files in the order the copy takes them
+  for (int folder_number = 0; folder_number < 6; ++folder_number) {
+    for (int i = 0; i < 10; ++i) {
+      std::string name = "Src/D" + std::to_string(folder_number) + "/f" + std::to_string(i);
+      file(name, std::string(100 + static_cast<std::size_t>(i), 'z'));
+      order.push_back("/Src/D" + std::to_string(folder_number) + "/f" + std::to_string(i));
+    }
+  }
+  script({{}, {KC_ENTER}});
+  int result = copy_tree("C:\\Src\\*.*", "D:\\");
+  auto copied = tree_facts(host("Disk"));
+  (void)::umount2(host("Disk").c_str(), MNT_DETACH);
+  EXPECT_EQ(result, COPY_DISK_FULL);
+  EXPECT_TRUE(shown(" Disk D: full !"));
+  std::size_t files = 0;
+  std::string last_folder;
+  for (const auto& [path, fact] : copied) {
+    EXPECT_EQ(path.find(".mv2-"), std::string::npos) << path;
+    if (fact == "dir") {
+      last_folder = std::max(last_folder, path);
+    } else {
+      ++files;
+    }
+  }
+  ASSERT_LT(files, order.size());
+  for (std::size_t i = 0; i < files; ++i) {
+    ASSERT_TRUE(copied.contains(order[i])) << order[i];
+    EXPECT_TRUE(copied[order[i]].ends_with(std::string(100 + i % 10, 'z'))) << order[i];
+  }
+  // The deepest folder is the one of the file that did not fit, never one after it.
+  std::string failed = order[files];
+  EXPECT_EQ(last_folder, failed.substr(0, failed.rfind('/'))) << failed;
 }
 
 TEST_F(Walker, CopyIntoItsOwnSubfolderIsRefused) {

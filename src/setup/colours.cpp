@@ -56,15 +56,18 @@ constexpr ColourItem COLOUR_ITEMS[] = {
 constexpr int ITEM_COUNT = static_cast<int>(std::size(COLOUR_ITEMS));
 
 bool colours_changed = false;  // a colour was stored since the Color menu opened
+std::uint32_t changes = 0;     // every change of the live table
 
 int choose_slot(void* slot) {
-  return colour_choose(*static_cast<const int*>(slot));
+  (void)colour_choose(*static_cast<const int*>(slot));
+  return colours_changed ? winlib::MENU_DONE : 0;
 }
 
 int default_colours(void* /*unused*/) {
   colours_default(winlib::display_type);
   colours_changed = true;
-  return 0;
+  ++changes;
+  return winlib::MENU_DONE;
 }
 
 // The menu's tables, built once: the slot numbers the entries point at, the entries and their list.
@@ -134,9 +137,16 @@ int colour_choose(int slot) {
       paint_sample(win, colour);
     }
     KeyCode key = winlib::getkey();
+    if (key == platform::KC_ENTER && slot != winlib::COL_BACKGROUND && (colour >> 4) == (colour & 0x0F)) {
+      // Text in its own background colour cannot be read (and a setup file holding it is refused):
+      // only the background may be one plain colour.
+      winlib::beep(0, 0);
+      continue;
+    }
     if (key == platform::KC_ENTER) {
       winlib::colour_slots[static_cast<std::size_t>(slot)] = colour;
       colours_changed = true;
+      ++changes;
       break;
     }
     if (key == platform::KC_ESC) {
@@ -146,6 +156,10 @@ int colour_choose(int slot) {
   }
   winlib::msg_close(win);
   return 0;
+}
+
+std::uint32_t colour_changes() {
+  return changes;
 }
 
 void colours_default(int display_type) {

@@ -23,16 +23,21 @@ inline constexpr int COLOUR_TOPIC = 200;
 // wrapping round from 0 to 15 and back; other keys change nothing.
 [[nodiscard]] std::uint8_t colour_step(std::uint8_t colour, platform::KeyCode key);
 
-// Lets the user pick the colour of one slot in the chooser: Enter stores it, Esc leaves it. Returns 0
-// (the Color menu stays open for the next slot).
+// Lets the user pick the colour of one slot in the chooser: Enter stores it (a foreground equal to
+// its background only for the Background slot; else Enter beeps), Esc leaves it. Returns 0.
 int colour_choose(int slot);
+
+// Counts the changes of the live colour table made by the chooser and Default-Colors, so that the
+// screen can be drawn again in the new colours at once.
+[[nodiscard]] std::uint32_t colour_changes();
 
 // Fills the live colour table and its spare byte with the defaults of a display type
 // (winlib::DISPLAY_COLOUR or winlib::DISPLAY_MONOCHROME).
 void colours_default(int display_type);
 
-// The Color menu. It stays open for one slot after another until Esc; returns the menu engine's
-// close code when a colour was changed meanwhile, else 0 (the Setup menu then stays open).
+// The Color menu. A colour stored (or Default-Colors) closes the menus, so the screen shows the new
+// colours at once; Esc in the chooser keeps the Color menu open. Returns the menu engine's close code
+// when a colour was changed, else 0 (the Setup menu then stays open).
 int colour_menu();
 
 }  // namespace setup

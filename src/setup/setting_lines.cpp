@@ -33,13 +33,16 @@ bool SettingLines::next(std::string& line) {
     if (!any) {
       return false;
     }
+    ++line_number_;
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
     if (!zero && line.size() <= byte_cap && platform::utf8_length(line) <= static_cast<std::size_t>(limit_)) {
       return true;
     }
-    ++skipped_;
+    if (skipped_++ == 0) {
+      first_skipped_line_ = line_number_;
+    }
     skipped_start_ = line.substr(0, SKIPPED_START);
     for (std::size_t i = 0; i < skipped_start_.size(); ++i) {
       if (skipped_start_[i] == '\0') {

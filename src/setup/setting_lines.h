@@ -18,12 +18,17 @@ class SettingLines {
   bool next(std::string& line);
   [[nodiscard]] int skipped() const { return skipped_; }
   [[nodiscard]] const std::string& skipped_start() const { return skipped_start_; }
+  // The number (from 1) of the line the last call returned, and of the first line it skipped.
+  [[nodiscard]] int line_number() const { return line_number_; }
+  [[nodiscard]] int first_skipped_line() const { return first_skipped_line_; }
 
  private:
   std::FILE* file_;
   int limit_;
   int skipped_ = 0;
   std::string skipped_start_;
+  int line_number_ = 0;
+  int first_skipped_line_ = 0;
 };
 
 }  // namespace setup

@@ -1,7 +1,9 @@
 // The setup file: the setup block read from and written to disk byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/system/result.h"
@@ -17,8 +19,20 @@ void set_nest_option_target(int* target);
 
 // Reads the setup file at `path` (an OS/2 path) into the setup block, applies it (colours, blank time,
 // user level for the name check, help file, the full setup path), and writes it back at once.
+// A damaged file (setup_damage) is not taken: the block keeps what it held (the defaults), the file is
+// renamed aside and the defaults are written in its place; when the rename fails nothing is written.
 // Always 0.
 int setup_load(std::string_view path);
+
+// Why the bytes of a setup file cannot be a setup block, or "" when they can: a size other than
+// 1158 bytes, a colour whose text would stand in its own background colour, a text field with control
+// characters or without its end. `size` is the file's; the bytes are looked at only when it is 1158.
+[[nodiscard]] std::string setup_damage(const unsigned char* bytes, std::size_t size);
+// The same for the file at `path`; "" also when there is no such file.
+[[nodiscard]] std::string setup_file_damage(std::string_view path);
+
+// The message for the damaged setup file the last load refused, "" when it took the file.
+[[nodiscard]] const std::string& setup_refusal();
 
 // Writes the setup block with the live colours to `path`. Always 0; a failed write keeps the old file.
 int setup_save(std::string_view path);

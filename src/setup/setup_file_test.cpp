@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/files/test_folder.h"
 #include "platform/files/test_small_disk.h"
 #include "setup/setup_block.h"
+#include "winlib/colour_names.h"
 #include "winlib/general_services.h"
 #include "winlib/help.h"
 #include "winlib/message_calls.h"
@@ -102,23 +104,68 @@ TEST_F(SetupFileTest, BlankTimeOutOfRangeBecomesFive) {
   }
 }
 
-TEST_F(SetupFileTest, ShortFileChangesOnlyTheFieldsItCovers) {
-  std::strcpy(setup_block.view, "less %");
-  setup_block.sort_mode = SORT_DATE;
-  std::vector<unsigned char> bytes(40, 0);
-  bytes[0] = 0x31;                            // a colour
-  bytes[25] = 7;                              // a reserved word, kept as read
-  std::memcpy(bytes.data() + 29, "vi %", 4);  // the editor, cut by the file's end
-  write_file(bytes);
+// A damaged file is not taken: the block keeps its defaults, the file is kept aside under a new name
+// with every byte, and the defaults are written in its place; one message says why.
+TEST_F(SetupFileTest, ADamagedFileIsRefusedKeptAsideAndReplacedByTheDefaults) {
+  auto sound = [] {
+    std::vector<unsigned char> bytes(SETUP_FILE_SIZE, 0);
+    std::copy(winlib::kDefaultColourSlots.begin(), winlib::kDefaultColourSlots.end(), bytes.begin());
+    std::memcpy(bytes.data() + 29, "vi %", 4);
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"short", std::vector<unsigned char>(10, 0), "its size is 10 bytes, not 1158"},
+      {"long", std::vector<unsigned char>(SETUP_FILE_SIZE + 5, 0), "its size is 1163 bytes, not 1158"},
+      {"black on black", sound(), "the colour of Main Window has the same foreground and background"},
+      {"control byte", sound(), "the Editor entry holds control characters"},
+      {"no end", sound(), "the F5 entry holds control characters"},
+  };
+  cases[2].bytes[winlib::COL_MAIN_WINDOW] = 0x00;
+  cases[3].bytes[31] = '\x1b';
+  std::fill(cases[4].bytes.begin() + 602, cases[4].bytes.begin() + 611,
+            'y');  // F5's comment without its zero
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder_.host("mv2.SET.damaged"));
+    setup_block = SetupBlock{};
+    setup_block.display_mode = DISPLAY_TWO_LISTS;
+    std::strcpy(setup_block.view, "less %");  // a first start's program
+    write_file(c.bytes);
+    EXPECT_EQ(setup_damage(c.bytes.data(), c.bytes.size()), c.reason) << c.name;
+    EXPECT_EQ(setup_load("C:\\mv2.SET"), 0);
+    EXPECT_STREQ(setup_block.view, "less %") << c.name;
+    EXPECT_STREQ(setup_block.editor, "") << c.name;
+    EXPECT_EQ(winlib::colour_slots, winlib::kDefaultColourSlots) << c.name;
+    EXPECT_NE(setup_refusal().find(c.reason), std::string::npos) << setup_refusal();
+    EXPECT_NE(setup_refusal().find("C:\\mv2.SET.damaged"), std::string::npos) << setup_refusal();
+    std::ifstream kept(folder_.host("mv2.SET.damaged"), std::ios::binary);
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(kept), {}), c.bytes) << c.name;
+    EXPECT_EQ(file_bytes().size(), 1158u) << c.name;
+    EXPECT_EQ(setup_file_damage("C:\\mv2.SET"), "") << "the defaults written are sound: " << c.name;
+  }
   setup_load("C:\\mv2.SET");
-  EXPECT_STREQ(setup_block.editor, "vi %");
-  std::uint16_t reserved = setup_block.reserved_25;  // a word at an odd offset: read by value
-  EXPECT_EQ(reserved, 7);
-  EXPECT_STREQ(setup_block.view, "less %");
-  EXPECT_EQ(setup_block.sort_mode, SORT_DATE);
-  EXPECT_EQ(setup_block.display_mode, DISPLAY_TWO_LISTS);
-  EXPECT_EQ(winlib::colour_slots[0], 0x31);
-  EXPECT_EQ(file_bytes().size(), 1158u);
+  EXPECT_EQ(setup_refusal(), "") << "a sound file is taken without a word";
+}
+
+// A damaged file that cannot be renamed stays as it is: nothing is written over it.
+TEST_F(SetupFileTest, ADamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
+  platform::testing::SmallDisk disk(folder_.host("ro"), 64);
+  if (!disk.mounted()) {
+    GTEST_SKIP() << disk.reason();
+  }
+  std::vector<unsigned char> bytes(10, 0x42);
+  std::ofstream(folder_.host("ro/mv2.SET"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(disk.make_read_only());
+  EXPECT_EQ(setup_load("C:\\ro\\mv2.SET"), 0);
+  EXPECT_NE(setup_refusal().find("left as it is"), std::string::npos) << setup_refusal();
+  std::ifstream in(folder_.host("ro/mv2.SET"), std::ios::binary);
+  EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), bytes);
+  EXPECT_EQ(winlib::colour_slots, winlib::kDefaultColourSlots);
 }
 
 TEST_F(SetupFileTest, SaveAfterAColourChangeRewritesTheWholeFile) {
@@ -132,18 +179,14 @@ TEST_F(SetupFileTest, SaveAfterAColourChangeRewritesTheWholeFile) {
   EXPECT_EQ(setup_save("C:\\missing\\mv2.SET"), 0);  // not written, not reported
 }
 
-TEST_F(SetupFileTest, DamagedValuesFallBackAndTextsEnd) {
+TEST_F(SetupFileTest, UnknownValuesFallBack) {
   std::vector<unsigned char> bytes = image_with_word(1152, 9);  // display mode 9
   bytes[596] = 5;                                               // no such sort mode
-  std::fill(bytes.begin() + 29, bytes.begin() + 110, 'x');      // editor without its zero
-  std::fill(bytes.begin() + 602, bytes.begin() + 692, 'y');     // F5 comment and command without zeros
   write_file(bytes);
   setup_load("C:\\mv2.SET");
   EXPECT_EQ(setup_block.display_mode, DISPLAY_TWO_LISTS);
   EXPECT_EQ(setup_block.sort_mode, SORT_ALPHABETIC);
-  EXPECT_EQ(std::strlen(setup_block.editor), 80u);
-  EXPECT_EQ(std::strlen(setup_block.function_keys[0].comment), 8u);
-  EXPECT_EQ(std::strlen(setup_block.function_keys[0].command), 80u);
+  EXPECT_EQ(setup_refusal(), "");
 }
 
 TEST_F(SetupFileTest, LoadAppliesUserLevelAndDisplayMode) {

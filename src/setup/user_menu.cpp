@@ -68,9 +68,12 @@ winlib::Pulldown placed_pulldown(const UserMenu& menu) {
   return pulldown;
 }
 
-void show_errors(const std::vector<std::string>& errors) {
-  for (const std::string& error : errors) {
-    (void)winlib::msg_box("%s", error.c_str());
+// One message for all damaged lines, whatever their number: the first of them, where it is and how
+// many there are.
+void show_errors(const UserMenuDefinition& definition) {
+  std::string message = damaged_lines_message(definition);
+  if (!message.empty()) {
+    (void)winlib::msg_box("%s", message.c_str());
   }
 }
 
@@ -116,6 +119,25 @@ winlib::Window* open_entry_window(const UserEntry& entry) {
   return win;
 }
 
+// The output window of an entry that runs in the program's screen without a window of its own: the
+// list area of the screen, as the command line's output has, never the menu's narrow box.
+winlib::Window* open_output_window(const UserEntry& entry) {
+  std::string title;
+  for (char c : entry.text) {
+    if (c != '^') {
+      title += c;
+    }
+  }
+  winlib::Window* win = nullptr;
+  if (winlib::win_open(&win, 1, 3, winlib::screen_cols, winlib::screen_rows - 5,
+                       winlib::colour_slots[winlib::COL_MAIN_WINDOW],
+                       winlib::colour_slots[winlib::COL_MAIN_WINDOW_FRAME], ENTRY_WINDOW,
+                       title.empty() ? "" : " " + title + " ") != 0) {
+    return nullptr;
+  }
+  return win;
+}
+
 }  // namespace
 
 int user_menu_show(std::string_view path, int flag) {
@@ -133,7 +155,7 @@ int user_menu_show(std::string_view path, int flag) {
     (void)winlib::msg_box(FILE_OPEN_ERROR, name.c_str());
     return -1;
   }
-  show_errors(menu.definition.errors);
+  show_errors(menu.definition);
   winlib::Pulldown pulldown = placed_pulldown(menu);
   KeepDirectory kept;
   (void)winlib::menu_pull(&pulldown, nullptr);
@@ -150,6 +172,9 @@ int user_menu_run(void* argument) {
     return 0;
   }
   winlib::Window* win = entry->window == 1 ? open_entry_window(*entry) : nullptr;
+  if (win == nullptr && entry->swap != 1) {
+    win = open_output_window(*entry);
+  }
   if (entry->cursor == 1) {
     winlib::cursor_shape(0);
   }

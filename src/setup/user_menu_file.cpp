@@ -6,6 +6,7 @@
 
 #include "platform/terminal/utf8.h"
 #include "setup/setting_lines.h"
+#include "winlib/shown_name.h"
 #include "winlib/text_utils.h"
 
 namespace setup {
@@ -103,7 +104,17 @@ class Reader {
     }
   }
 
-  void error(const char* format, const std::string& text) { menu_.errors.push_back(formatted(format, text)); }
+  // The line being read, counted from 1 over every line of the file.
+  void at_line(int number) { line_number_ = number; }
+
+  void error(const char* format, const std::string& text) { error_at(line_number_, format, text); }
+  void error_at(int number, const char* format, const std::string& text) {
+    menu_.errors.push_back(formatted(format, winlib::shown_name(text)));
+    if (menu_.damaged_lines == 0) {
+      menu_.first_error_line = number;
+    }
+    ++menu_.damaged_lines;
+  }
 
  private:
   void entry_line(const std::string& text, std::size_t after) {
@@ -146,6 +157,7 @@ class Reader {
 
   UserMenuDefinition& menu_;
   UserEntry* current_ = nullptr;
+  int line_number_ = 0;
 };
 
 }  // namespace
@@ -175,18 +187,32 @@ UserMenuDefinition read_user_menu(std::FILE* file) {
   Reader reader(menu);
   SettingLines lines(file, USER_MENU_LINE_LIMIT);
   std::string line;
-  while (lines.next(line)) {
-    if (lines.skipped() > 0) {
-      reader.error(DEFINITIONFILE_ERROR, lines.skipped_start() + " ...");
+  auto skipped = [&] {
+    // Lines skipped whole count one by one; the message shows the last of them.
+    for (int i = 0; i < lines.skipped(); ++i) {
+      reader.error_at(lines.first_skipped_line() + i, DEFINITIONFILE_ERROR, lines.skipped_start() + " ...");
     }
+  };
+  while (lines.next(line)) {
+    skipped();
+    reader.at_line(lines.line_number());
     if (winlib::is_content_line(line.data()) != 0) {
       reader.line(line.c_str());
     }
   }
-  if (lines.skipped() > 0) {
-    reader.error(DEFINITIONFILE_ERROR, lines.skipped_start() + " ...");
-  }
+  skipped();
   return menu;
+}
+
+std::string damaged_lines_message(const UserMenuDefinition& menu) {
+  if (menu.damaged_lines == 0 || menu.errors.empty()) {
+    return {};
+  }
+  std::string text = menu.errors.front() + "\n(line " + std::to_string(menu.first_error_line);
+  if (menu.damaged_lines > 1) {
+    text += ", " + std::to_string(menu.damaged_lines) + " damaged lines in all";
+  }
+  return text + ")";
 }
 
 }  // namespace setup

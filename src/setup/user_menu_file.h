@@ -41,7 +41,13 @@ struct UserMenuDefinition {
   int xwidth = 0;  // XWIDTH: least width of the menu
   std::vector<UserEntry> entries;
   std::vector<std::string> errors;  // the messages, formatted, in the order of the lines
+  int first_error_line = 0;         // the line number (from 1) of the first damaged line; 0 none
+  int damaged_lines = 0;            // how many lines were damaged
 };
+
+// The one message for a definition's damaged lines: the first line's message, its number and how
+// many lines are damaged ("" when none is).
+[[nodiscard]] std::string damaged_lines_message(const UserMenuDefinition& menu);
 
 // Reads a definition file. Errors do not stop the reading: the line is skipped and its message kept.
 [[nodiscard]] UserMenuDefinition read_user_menu(std::FILE* file);

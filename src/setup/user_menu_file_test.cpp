@@ -90,6 +90,30 @@ TEST(UserMenuFile, DamagedLinesGiveTheirErrorAndAreSkipped) {
   EXPECT_EQ(menu.errors[2], "DEFINITION ERROR \n" + std::string(82, 'K'));
   EXPECT_EQ(menu.errors[3], "DEFINITIONFILE ERROR \n" + long_line.substr(0, 60) + " ...");
   EXPECT_EQ(menu.errors[4], "DEFINITIONFILE ERROR \nbin ...");
+  EXPECT_EQ(menu.first_error_line, 2);
+  EXPECT_EQ(menu.damaged_lines, 5);
+}
+
+// However many lines are damaged, one message names the first (counted over every line of the file)
+// and the count; a "^" of a line is shown as itself.
+TEST(UserMenuFile, OneMessageNamesTheFirstDamagedLineAndTheCount) {
+  std::string text = "# tools\n\nE> ^One\nls\n";
+  for (int i = 0; i < 300; ++i) {
+    text += "D> damaged " + std::to_string(i) + "\n";
+  }
+  UserMenuDefinition menu = read_text(text);
+  EXPECT_EQ(menu.damaged_lines, 300);
+  EXPECT_EQ(menu.first_error_line, 5);
+  EXPECT_EQ(damaged_lines_message(menu),
+            "DEFINITIONFILE ERROR \nD> damaged 0\n(line 5, 300 damaged lines in all)");
+  EXPECT_EQ(damaged_lines_message(read_text("E> a\nD> NOPE=1\n")), "DEFINITION ERROR \nNOPE\n(line 2)");
+  EXPECT_EQ(damaged_lines_message(read_text("E> a\n")), "");
+  std::string caret = damaged_lines_message(read_text("D> ^x\n"));
+  EXPECT_EQ(caret.find('^'), std::string::npos) << "the line is data, not a hot key";
+  std::string two_long = std::string(250, 'a') + "\nls\n" + std::string(250, 'b') + "\n";
+  UserMenuDefinition skipped = read_text(two_long);
+  EXPECT_EQ(skipped.damaged_lines, 2);
+  EXPECT_EQ(skipped.first_error_line, 1);
 }
 
 TEST(UserMenuFile, TwentyFourEntriesAndA39CharacterTitle) {

@@ -81,7 +81,7 @@ struct FileFind::Walk final : platform::WalkVisitor {
     if (list.keep_case == 0) {
       lower_ascii(name);
     }
-    if ((name.front() == '.' && beginner()) || winlib::mask_match(pattern.c_str(), name.c_str()) == 0 ||
+    if ((name.front() == '.' && beginner()) || winlib::list_mask_match(pattern.c_str(), name.c_str()) == 0 ||
         name.find('\\') != std::string::npos) {
       return WalkStep::go_on;
     }
@@ -90,6 +90,10 @@ struct FileFind::Walk final : platform::WalkVisitor {
         (found.attr & platform::FILE_DIRECTORY) != 0 ||
         ((found.attr & platform::FILE_HIDDEN) != 0 && beginner())) {
       return WalkStep::go_on;
+    }
+    if (entry.facts != nullptr && (entry.facts->read & platform::WALK_READ_PROBE) != 0 &&
+        !entry.facts->probe) {
+      return keep_going();  // the probe found that the test would not take it
     }
     std::string full = std::string(prefix).append(name);
     int answer = test != nullptr ? test(full) : TEST_TAKE;
@@ -187,7 +191,7 @@ FileFind::~FileFind() {
   free_tree(root_);
 }
 
-void FileFind::search(std::string_view start, std::string_view pattern, FileTest test) {
+void FileFind::search(std::string_view start, std::string_view pattern, FileTest test, FileProbe probe) {
   list_ = filelist::create_file_list(filelist::KIND_SINGLE);
   if (!list_ || !reset_root(root_) || !set_root_name(root_, start)) {
     list_.reset();
@@ -203,6 +207,26 @@ void FileFind::search(std::string_view start, std::string_view pattern, FileTest
     platform::WalkEnd end = platform::WalkEnd::completed;
     platform::WalkOptions options;
     options.order = platform::WalkOrder::by_name;  // the same hits in the same order on every host
+    // Folders are read ahead with the facts of the names that match: the test (a text search) only
+    // reads files, so nothing the walk has not reached yet changes under it.
+    options.workers = platform::walk_workers();
+    options.read_ahead = platform::WALK_READ_DESCRIBE;
+    if (test != nullptr && probe != nullptr) {
+      options.read_ahead |= platform::WALK_READ_PROBE;
+      options.probe = probe;
+    }
+    bool fold = list.keep_case == 0;
+    std::string mask(pattern);
+    options.wants_facts = [fold, mask](std::string_view entry_name, platform::WalkKind kind) {
+      if (kind == platform::WalkKind::directory) {
+        return false;
+      }
+      std::string folded(entry_name);
+      if (fold) {
+        lower_ascii(folded);
+      }
+      return winlib::mask_match(mask.c_str(), folded.c_str()) != 0;
+    };
     (void)platform::walk_directory(start, walk, options, end);
   }
   filelist::arrange_as_read(list.head_ref, setup::setup_block.sort_mode);

@@ -2,6 +2,7 @@
 // whose entries name their directories by the nodes of a tree built on the way.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ inline constexpr int TEST_TAKE = 1;              // the file is a hit
 inline constexpr int TEST_TAKE_AND_STOP = 0x1B;  // the file is a hit and the whole search stops
 // A per-file test: gets a matching file's full path; any other answer skips the file.
 using FileTest = int (*)(const std::string& full_path);
+// A check that may run on worker threads ahead of the test, side by side: false when the test would
+// surely not take the file (the test is then not called for it).
+// It ends early (any answer) once `stopping` is set.
+using FileProbe = bool (*)(const std::string& full_path, const std::atomic<bool>& stopping);
 
 // One file find: the global list of hits and the tree of the directories searched. The tree's root holds
 // the start directory ("C:\DOC"); every hit's `dir` is the node of its directory.
@@ -36,7 +41,7 @@ class FileFind {
   // names match `pattern`, with the find window, Esc and its question, and flashed messages for folders
   // that cannot be read (at most one a second). `test` may be null. The hits are in the order a
   // directory read gives, arranged once at the end.
-  void search(std::string_view start, std::string_view pattern, FileTest test);
+  void search(std::string_view start, std::string_view pattern, FileTest test, FileProbe probe = nullptr);
 
   [[nodiscard]] std::int32_t hits() const { return list_ ? list_->count : 0; }
   // The global list (flags GLOBAL_LIST | VIEW_FULL) for a run; the tree stays here and must outlive it.

@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "filelist/read_directory.h"
+#include "platform/files/drives.h"
 #include "platform/files/test_folder.h"
 #include "platform/keys/key_source.h"
 #include "platform/system/test_identity.h"
@@ -69,6 +71,49 @@ TEST_F(FileFindTest, ATestAnsweringEscKeepsThatFileAndEndsTheSearch) {
   EXPECT_EQ(hit_paths(*list), (std::vector<std::string>{"C:\\A\\1.c", "C:\\B\\3.c"}));
   EXPECT_EQ(list->flags, filelist::GLOBAL_LIST | filelist::VIEW_FULL);
   EXPECT_EQ(list->total_bytes, 2);
+}
+
+// The first word of a file named by its OS/2 path.
+std::string first_word(const std::string& path) {
+  std::string host;
+  if (platform::host_path(path, host) != platform::NO_ERROR) {
+    return {};
+  }
+  std::ifstream in(host);
+  std::string text;
+  in >> text;
+  return text;
+}
+
+TEST_F(FileFindTest, AProbeOnWorkerThreadsKeepsTheHitsAndTheirOrder) {
+  // Files whose content decides; the probe answers side by side ahead of the walk, the test still
+  // sees every file the probe lets through, in walk order, and the hits come out the same.
+  platform::testing::TestFolder folder;
+  for (int a = 0; a < 8; ++a) {
+    for (int b = 0; b < 6; ++b) {
+      std::string name =
+          "D" + std::to_string(a) + "/S" + std::to_string(b) + "/f" + std::to_string(a * 6 + b) + ".txt";
+      folder.folder(std::filesystem::path(name).parent_path());
+      folder.file(name, (a + b) % 3 == 0 ? "yes" : "no");
+    }
+  }
+  static std::vector<std::string> tested;
+  auto test = [](const std::string& path) {
+    tested.push_back(path);
+    return first_word(path) == "yes" ? TEST_TAKE : 0;
+  };
+  auto probe = [](const std::string& path, const std::atomic<bool>&) { return first_word(path) == "yes"; };
+  std::vector<std::string> hits[2];
+  for (int with_probe = 0; with_probe < 2; ++with_probe) {
+    tested.clear();
+    FileFind find;
+    find.search("C:\\", "*.txt", test, with_probe != 0 ? +probe : nullptr);
+    filelist::FileListPtr list = find.take_list();
+    hits[with_probe] = hit_paths(*list);
+  }
+  EXPECT_EQ(hits[1], hits[0]);
+  EXPECT_EQ(hits[0].size(), 16U);
+  EXPECT_EQ(tested.size(), 16U) << "the test sees only what the probe lets through";
 }
 
 TEST_F(FileFindTest, EscAnsweredYesKeepsTheHitsSoFar) {

@@ -21,14 +21,24 @@ void field(const std::string& text, int row, int width) {
   }
 }
 
-}  // namespace
-
-FindWindow::FindWindow() {
+// Centred across the screen, from row 15 when there is room below it.
+winlib::WindowRect find_place() {
   int width = std::min(kWidth, winlib::screen_cols);
   int col = std::max(1, (winlib::screen_cols - width) / 2 + 1);
   int row = winlib::screen_rows > kHeight + 15 ? 15 : std::max(1, (winlib::screen_rows - kHeight) / 2);
+  return {col, row, width, kHeight};
+}
+
+}  // namespace
+
+FindWindow::FindWindow() {
+  winlib::WindowRect rect = find_place();
   std::uint8_t colour = winlib::colour_slots[winlib::COL_INFO_WINDOW];
-  (void)winlib::win_open(&window_, col, row, width, kHeight, colour, colour, kStyle, FIND_TITLE);
+  (void)winlib::win_open(&window_, rect.col, rect.row, rect.width, rect.height, colour, colour, kStyle,
+                         FIND_TITLE);
+  if (window_ != nullptr) {
+    window_->place = find_place;
+  }
 }
 
 FindWindow::~FindWindow() {

@@ -2,6 +2,8 @@
 // of the loop makes current.
 #include "tree/tree_browser.h"
 
+#include <algorithm>
+
 #include "platform/files/drives.h"
 #include "platform/terminal/cell_display.h"
 #include "platform/terminal/cp437.h"
@@ -43,7 +45,26 @@ std::string current_directory() {
 }  // namespace
 
 TreeBrowser::TreeBrowser(winlib::Window* window, int mode, TreeNode& root, int list_kind)
-    : window_(window), mode_(mode), root_(root), list_kind_(list_kind) {}
+    : window_(window), mode_(mode), root_(root), list_kind_(list_kind) {
+  window_->redraw = [view = view_, window] { draw_view(*view, window); };
+}
+
+void TreeBrowser::draw_view(View& view, winlib::Window* window) {
+  if (view.cursor == nullptr || view.top == nullptr) {
+    return;
+  }
+  int last = std::max(window->height - 2, 1);
+  if (view.row > last) {
+    // A lower window: the cursor stays on its last row.
+    view.row = last;
+    view.top = node_back(view.cursor, last - 1);
+  }
+  winlib::Window* caller = winlib::current_window;
+  winlib::current_window = window;
+  draw_tree_page(view.top);
+  draw_tree_line(*view.cursor, 1, view.row, window->attr, DRAW_CURSOR);
+  winlib::current_window = caller;
+}
 
 TreeBrowser::~TreeBrowser() {
   close_help();
@@ -89,16 +110,29 @@ std::string TreeBrowser::cursor_path() const {
 
 void TreeBrowser::open_help() {
   int rows = mode_ == TREE_FOCUS ? 2 : 3;
-  int cols = winlib::screen_cols;
   std::uint8_t colour = winlib::colour_slots[winlib::COL_PULLDOWN];
-  (void)winlib::win_open(&help_, 1, winlib::screen_rows - rows + 1, cols, rows, colour, colour,
+  (void)winlib::win_open(&help_, 1, winlib::screen_rows - rows + 1, winlib::screen_cols, rows, colour, colour,
                          winlib::WIN_CLEAR, "");
   if (help_ != nullptr) {
-    std::string text = key_help_text();
-    int length = platform::text_width(text);
-    winlib::win_print((cols - length - 3) / 2, rows, text, cols, winlib::PRINT_PLAIN);
+    // The bottom rows across the screen, whatever its size.
+    help_->place = [rows] {
+      return winlib::WindowRect{1, winlib::screen_rows - rows + 1, winlib::screen_cols, rows};
+    };
+    help_->redraw = [this] { draw_help(); };
+    draw_help();
   }
   winlib::win_select(window_);
+}
+
+void TreeBrowser::draw_help() {
+  winlib::Window* caller = winlib::current_window;
+  winlib::current_window = help_;
+  std::string text = key_help_text();
+  int length = platform::text_width(text);
+  int cols = help_->width;
+  winlib::win_print((cols - length - 3) / 2, help_->height, text, cols, winlib::PRINT_PLAIN);
+  winlib::current_window = caller;
+  write_status();
 }
 
 void TreeBrowser::close_help() {

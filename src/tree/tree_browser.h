@@ -2,6 +2,7 @@
 // (internal to the tree window).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,7 @@ class TreeBrowser {
 
   void start();
   void open_help();
+  void draw_help();
   void close_help();
   void write_status();
   [[nodiscard]] platform::KeyCode read_key(bool first);
@@ -74,14 +76,24 @@ class TreeBrowser {
   Step drop_last_character();
   Step change_drive(platform::KeyCode key);
 
+  // The cursor and the page, shared with the window's redraw, which draws them again when the screen
+  // changes its size (also after the browser has ended, for the kept window beside a list).
+  struct View {
+    TreeNode* cursor = nullptr;
+    TreeNode* top = nullptr;  // the node shown in the first row
+    int row = 1;              // the cursor's row
+  };
+  static void draw_view(View& view, winlib::Window* window);
+
+  std::shared_ptr<View> view_ = std::make_shared<View>();
+  TreeNode*& cursor_ = view_->cursor;
+  int& row_ = view_->row;
+  TreeNode*& top_ = view_->top;
   winlib::Window* window_;
   winlib::Window* help_ = nullptr;
   int mode_;
   TreeNode& root_;
   int list_kind_;
-  TreeNode* cursor_ = nullptr;
-  int row_ = 1;
-  TreeNode* top_ = nullptr;
   std::string pattern_;
   std::string start_dir_;
   std::optional<std::string> result_;

@@ -53,16 +53,39 @@ class TemporaryWindow {
   winlib::Window* window_ = nullptr;
 };
 
+// The kept window: right of the list beside it, to the screen's right edge.
+winlib::WindowRect kept_place() {
+  int cols = winlib::screen_cols;
+  int col = (cols + 1) / 2 + 11;
+  return {col, 3, cols - col + 1, winlib::screen_rows - 5};
+}
+
+// A temporary window: the whole width, or in a two-list screen the half the active list leaves (the
+// left half takes the odd column).
+winlib::WindowRect temporary_place(int position, int list_kind) {
+  int cols = winlib::screen_cols;
+  winlib::WindowRect rect{1, 3, cols, winlib::screen_rows - 5};
+  if (list_kind == 3 && position == PLACE_RIGHT) {
+    rect.col = (cols + 1) / 2 + 1;
+    rect.width = cols / 2;
+  } else if (list_kind == 3 && position == PLACE_LEFT) {
+    rect.width = (cols + 1) / 2;
+  }
+  return rect;
+}
+
 std::optional<std::string> kept_window(std::string_view dir, int mode, winlib::Window** window,
                                        platform::KeyCode& out_key, TreeNode& root, int list_kind) {
-  int cols = winlib::screen_cols;
-  int col = cols / 2 + 11;
   winlib::Window* previous = winlib::current_window;
   if (*window == nullptr) {
     (void)load_tree(mode, root, list_kind);
-    (void)winlib::win_open(window, col, 3, cols - col + 1, winlib::screen_rows - 5,
+    winlib::WindowRect rect = kept_place();
+    (void)winlib::win_open(window, rect.col, rect.row, rect.width, rect.height,
                            winlib::colour_slots[winlib::COL_TREE_WINDOW],
                            winlib::colour_slots[winlib::COL_TREE_FRAME], STYLE_KEPT, "");
+    if (*window != nullptr) {
+      (*window)->place = kept_place;
+    }
   } else {
     // The tree is compared with its own drive: another tree loaded meanwhile changes nothing here.
     if (dir.empty() || tree_drive_of(root) != upper_drive(dir[0])) {
@@ -84,23 +107,16 @@ std::optional<std::string> kept_window(std::string_view dir, int mode, winlib::W
 
 std::optional<std::string> temporary_window(int mode, int position, winlib::Window** window,
                                             platform::KeyCode& out_key, TreeNode& root, int list_kind) {
-  int cols = winlib::screen_cols;
-  int col = 1;
-  int width = cols;
-  if (list_kind == 3 && position == PLACE_RIGHT) {
-    col = cols / 2 + 1;
-    width = cols / 2;
-  } else if (list_kind == 3 && position == PLACE_LEFT) {
-    width = cols / 2;
-  }
   TemporaryWindow temporary(root, window);
   (void)load_tree(mode, root, list_kind);
-  (void)winlib::win_open(temporary.slot(), col, 3, width, winlib::screen_rows - 5,
+  winlib::WindowRect rect = temporary_place(position, list_kind);
+  (void)winlib::win_open(temporary.slot(), rect.col, rect.row, rect.width, rect.height,
                          winlib::colour_slots[winlib::COL_TREE_WINDOW],
                          winlib::colour_slots[winlib::COL_TREE_FRAME], STYLE_TEMPORARY, "");
   if (temporary.get() == nullptr) {
     return std::nullopt;
   }
+  temporary.get()->place = [position, list_kind] { return temporary_place(position, list_kind); };
   TreeBrowser browser(temporary.get(), mode, root, list_kind);
   return browser.run(out_key);
 }

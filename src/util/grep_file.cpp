@@ -95,6 +95,22 @@ void report(bool show, const char* format, std::string_view path) {
 
 }  // namespace
 
+bool grep_may_hit(const std::string& path, const std::atomic<bool>& stopping) {
+  TextMatcher matcher(search_text, case_flag != 0 ? CaseMode::exact : CaseMode::blind);
+  bool found = false;
+  platform::Result error = platform::NO_ERROR;
+  ScanOptions options;
+  options.check = [&] { return !stopping.load(std::memory_order_relaxed); };
+  ScanEnd end = scan_file(
+      path, matcher,
+      [&](const ScanBlock&, std::size_t) {
+        found = true;
+        return ScanStep::stop;
+      },
+      options, error);
+  return found || end == ScanEnd::open_failed || end == ScanEnd::read_failed;
+}
+
 void set_match_editor(MatchEditor editor) {
   match_editor = editor;
 }

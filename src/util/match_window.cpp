@@ -73,14 +73,18 @@ KeyCode show_match(std::string_view text, std::string_view title, bool binary) {
   if (win == nullptr) {
     return platform::KC_ESC;
   }
-  int height = win->height;
-  int width = win->width - 2;
-  std::vector<std::string> rows = match_rows(text, width, height - 6, binary);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    winlib::win_field(rows[r], 1, static_cast<int>(r) + 1, width - 1, winlib::FIELD_PAD);
-  }
-  winlib::win_separator(win, 1, height - 4);
-  winlib::win_print(1, height - 3, KEY_LINE, width, winlib::PRINT_PLAIN);
+  // The rows follow the window: drawn again at its new size when the screen changes its size.
+  win->redraw = [win, kept = std::string(text), binary] {
+    int height = win->height;
+    int width = win->width - 2;
+    std::vector<std::string> rows = match_rows(kept, width, height - 6, binary);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      winlib::win_field(rows[r], 1, static_cast<int>(r) + 1, width - 1, winlib::FIELD_PAD);
+    }
+    winlib::win_separator(win, 1, height - 4);
+    winlib::win_print(1, height - 3, KEY_LINE, width, winlib::PRINT_PLAIN);
+  };
+  win->redraw();
   KeyCode key = winlib::getkey();
   winlib::win_list_close(&win);
   winlib::win_select(caller);

@@ -2,6 +2,7 @@
 // window, and the per-file test of the recursive search.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ int grep_file(std::string_view path, std::string_view text, bool show, bool case
 // The per-file test of the recursive search: grep_file with the settings above. 0 not a hit, 1 a
 // hit, Esc (0x1B) a hit after which the whole search stops; after Search the show flag is cleared.
 int grep_hit(std::string_view path);
+
+// True when the file (an OS/2 path) holds the search text of the settings above, or cannot be read
+// (so that grep_hit reports it). Shows nothing and may run on any thread while the settings stay;
+// ends early (any answer) once `stopping` is set.
+bool grep_may_hit(const std::string& path, const std::atomic<bool>& stopping);
 
 // Shows one match: `text` (the match's line and what follows) in the large list window titled with
 // the path, and the key line; returns the key pressed. A binary text is shown without line breaks.

@@ -433,6 +433,7 @@ void capture_view_begin() {
 
 void capture_view_write(const char* data, std::size_t size) {
   std::lock_guard lock(view_mutex);
+  std::lock_guard screen(screen_lock());  // the capture thread draws: not into a screen laid out anew
   if (view.active()) {
     view.write(data, size);
     return;
@@ -446,6 +447,7 @@ void capture_view_write(const char* data, std::size_t size) {
 
 void capture_view_flush() {
   std::lock_guard lock(view_mutex);
+  std::lock_guard screen(screen_lock());
   view.show();
 }
 

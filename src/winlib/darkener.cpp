@@ -99,6 +99,8 @@ void scr_dark_begin() {
     return;
   }
   std::copy(lvb, lvb + screen_rows * screen_cols, dark_save);
+  dark_save_cols = screen_cols;
+  dark_save_rows = screen_rows;
   screen_dark = true;
   blank_screen();
 }
@@ -109,7 +111,8 @@ void scr_dark_end() {
     return;
   }
   screen_dark = false;
-  std::copy(dark_save, dark_save + screen_rows * screen_cols, lvb);
+  // The screen cannot change its size while it is dark (a change ends the darkness first).
+  std::copy(dark_save, dark_save + dark_save_rows * dark_save_cols, lvb);
   last_activity = static_cast<std::int32_t>(tick_count.load());
   scr_show_all();
 }
@@ -120,7 +123,7 @@ void scr_dark_step() {
     return;
   }
   int row = scaled_random(screen_rows);
-  int column = scaled_random(79);
+  int column = scaled_random(screen_cols - 1);
   int colour = scaled_random(16);
   move_dot(row, column, colour);
   if (darkener.step == 0) {

@@ -19,8 +19,10 @@ constexpr std::array<std::uint8_t, 10> kDoubleCodes = {0xC9, 0xBB, 0xCD, 0xC8, 0
                                                        0xCD, 0xBA, 0xCC, 0xB9, 0xCD};
 constexpr std::array<std::uint8_t, 10> kSingleCodes = {0xDA, 0xBF, 0xC4, 0xC0, 0xD9,
                                                        0xC4, 0xB3, 0xC3, 0xB4, 0xC4};
-constexpr std::array<std::uint8_t, 10> kBlockCodes = {0xDF, 0xDF, 0xDF, 0x20, 0x20,
-                                                      0x20, 0x20, 0xDC, 0xDC, 0xC4};
+// The block frame is whole: full blocks at the sides and corners, half blocks along the top and the
+// bottom, so a message box always shows its edges, also against a background of its own colour.
+constexpr std::array<std::uint8_t, 10> kBlockCodes = {0xDB, 0xDB, 0xDF, 0xDB, 0xDB,
+                                                      0xDC, 0xDB, 0xDC, 0xDC, 0xC4};
 
 FrameSet from_codes(const std::array<std::uint8_t, 10>& codes) {
   FrameSet set{};
@@ -90,7 +92,6 @@ void win_frame(Window* win) {
   const FrameSet& set = *win->frame_set;
   int right = win->x + win->width - 1;
   int bottom = win->y + win->height - 1;
-  std::uint8_t side_attr = win->frame_set == &frame_block ? win->attr : win->frame_attr;
   for (int column = win->x; column <= right; ++column) {
     bool left_end = column == win->x;
     bool right_end = column == right;
@@ -100,8 +101,8 @@ void win_frame(Window* win) {
   show_unbatched(win->x, win->y, win->width);
   draw_title(win);
   for (int row = win->y + 1; row < bottom; ++row) {
-    put_cell(win->x, row, set[6], side_attr);
-    put_cell(right, row, set[6], side_attr);
+    put_cell(win->x, row, set[6], win->frame_attr);
+    put_cell(right, row, set[6], win->frame_attr);
     show_unbatched(win->x, row, 1);
     show_unbatched(right, row, 1);
   }

@@ -2,6 +2,9 @@
 #include "winlib/help.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/files/file_ops.h"
 #include "platform/files/safe_write.h"
@@ -22,21 +25,33 @@ namespace {
 std::string help_path;
 int saved_topic = 0;
 
-// Writes the topic into the window page by page; false when the user stopped with Esc.
+// Writes the topic into the window page by page; false when the user stopped with Esc. The lines of
+// the page shown are kept, so that the page is drawn again when the screen changes its size.
 bool show_topic(Window* win, std::FILE* file, int topic, char* buffer) {
-  int row = 1;
+  auto page = std::make_shared<std::vector<std::string>>();
+  win->redraw = [win, page] {
+    int row = 1;
+    for (const std::string& line : *page) {
+      if (win->height - row <= 2) {
+        break;
+      }
+      win_field(line, 1, row++, win->width - 3, FIELD_PAD);
+    }
+  };
   bool stopped = false;
   help_read_topic(file, topic, buffer, [&](std::string_view line) {
-    if (win->height - row == 2) {
+    int row = static_cast<int>(page->size()) + 1;
+    if (win->height - row <= 2) {
       if (notify_bottom(1, "Press any key !") == platform::KC_ESC) {
         stopped = true;
         return false;
       }
       win_clear();
+      page->clear();
       row = 1;
     }
     win_field(line, 1, row, win->width - 3, FIELD_PAD);
-    ++row;
+    page->emplace_back(line);
     return true;
   });
   return !stopped;

@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/keys/key_source.h"
+#include "platform/system/error_text.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/video.h"
 #include "winlib/global_keys.h"
 #include "winlib/screen.h"
+#include "winlib/screen_resize.h"
 #include "winlib/window.h"
 
 namespace winlib {
@@ -36,23 +39,44 @@ constexpr int kTestLast = 70;  // a field of 71 cells
 
 KeyHook hook_alt_f7 = nullptr;
 KeyHook hook_alt_f8 = nullptr;
-bool replay_suspended = false;  // key_peek reads the real keyboard even while a replay runs
+bool replay_suspended = false;         // key_peek reads the real keyboard even while a replay runs
+KeyCode held_key = platform::KC_NONE;  // read while the screen first followed a change of size
 
 void real_sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 SleepRoutine sleep_routine = real_sleep;
 
-// What runs between polls while the keyboard is quiet; none outside getkey_or_idle.
-struct Idle {
-  IdleCheck check = nullptr;
+// How a key is waited for: whether a change of size ends the wait, and what runs between polls while
+// the keyboard is quiet (none outside getkey_or_idle).
+struct Wait {
+  bool resize_key = false;
+  IdleCheck idle = nullptr;
   void* context = nullptr;
 };
 
+// True when the terminal changed its size: the screen has followed it.
+bool follow_resize() {
+  if (!platform::video_size_changed()) {
+    return false;
+  }
+  scr_follow_terminal();
+  return true;
+}
+
 // Reads one complete key, polling every 32 ms so that the loop never blocks for long. A Ctrl-C
-// signal turns the key read into Ctrl-C. 0 when the idle check ends the wait.
-KeyCode read_raw_key(const Idle& idle) {
+// signal turns the key read into Ctrl-C. A change of the terminal's size comes first: the screen
+// follows it, and with `resize_key` the read gives KC_RESIZE (the key, if one came, waits). 0 when
+// the idle check ends the wait.
+KeyCode read_raw_key(const Wait& wait) {
+  const bool resize_key = wait.resize_key;
   for (;;) {
+    if (follow_resize() && resize_key) {
+      return KC_RESIZE;
+    }
+    if (held_key != platform::KC_NONE) {
+      return std::exchange(held_key, platform::KC_NONE);
+    }
     platform::KeySource* source = platform::key_source();
     KeyCode code = source != nullptr ? source->read_key(kPollMs) : platform::KC_NONE;
     if (code != platform::KC_NONE) {
@@ -60,12 +84,16 @@ KeyCode read_raw_key(const Idle& idle) {
       if (platform::break_flag.compare_exchange_strong(ctrl_c, platform::BREAK_NONE)) {
         code = platform::KC_CTRL_C;
       }
+      if (follow_resize() && resize_key) {
+        held_key = code;
+        return KC_RESIZE;
+      }
       return code;
     }
     if (source == nullptr) {
       sleep_ms(kPollMs);
     }
-    if (idle.check != nullptr && idle.check(idle.context)) {
+    if (wait.idle != nullptr && wait.idle(wait.context)) {
       return platform::KC_NONE;
     }
   }
@@ -99,12 +127,15 @@ bool take_replayed_key(TakenKey& taken) {
   return true;
 }
 
-TakenKey take_key(const Idle& idle) {
+TakenKey take_key(const Wait& wait) {
   TakenKey taken{};
+  if (follow_resize() && wait.resize_key) {
+    return {KC_RESIZE, true};
+  }
   if (macro_replaying && !replay_suspended && take_replayed_key(taken)) {
     return taken;
   }
-  KeyCode code = read_raw_key(idle);
+  KeyCode code = read_raw_key(wait);
   return {code, false, code == platform::KC_NONE};
 }
 
@@ -126,13 +157,14 @@ void key_test_show(const char* text) {
   win_field_abs(text, kTestColumn, kTestRow, kTestLast);
 }
 
-KeyCode getkey() {
-  return getkey_or_idle(nullptr, nullptr);
-}
+namespace {
 
-KeyCode getkey_or_idle(IdleCheck idle, void* context) {
+KeyCode read_key(const Wait& wait) {
   for (;;) {
-    TakenKey taken = take_key(Idle{idle, context});
+    TakenKey taken = take_key(wait);
+    if (taken.code == KC_RESIZE) {
+      return KC_RESIZE;
+    }
     if (taken.idle) {
       return platform::KC_NONE;
     }
@@ -152,13 +184,29 @@ KeyCode getkey_or_idle(IdleCheck idle, void* context) {
     if (!taken.replayed) {
       macro_record_key(taken.code);
     }
+    platform::forget_host_error();  // a key starts a new command: an old failure's reason is stale
     return taken.code;
   }
 }
 
+}  // namespace
+
+KeyCode getkey() {
+  return read_key(Wait{});
+}
+
+KeyCode getkey_or_resize() {
+  return read_key(Wait{true});
+}
+
+KeyCode getkey_or_idle(IdleCheck idle, void* context) {
+  return read_key(Wait{false, idle, context});
+}
+
 KeyCode key_peek() {
+  (void)follow_resize();
   platform::KeySource* source = platform::key_source();
-  if (source == nullptr || !source->key_waiting()) {
+  if (held_key == platform::KC_NONE && (source == nullptr || !source->key_waiting())) {
     return platform::KC_NONE;
   }
   ReplaySuspension suspension;
@@ -245,6 +293,7 @@ void keyboard_reset() {
   hook_alt_f7 = nullptr;
   hook_alt_f8 = nullptr;
   replay_suspended = false;
+  held_key = platform::KC_NONE;
   for (KeyCode key : {platform::KC_F1, KC_SHIFT_F9, KC_ALT_F10}) {
     (void)set_global_key_action(key, nullptr);
   }

@@ -29,9 +29,16 @@ extern bool help_active;                            // F1 help is being shown (n
 extern bool hook_active;                            // an application hook is running (no nested hook)
 extern bool key_test;                               // show the key-code test display ("/TST")
 
+// Not a key: getkey_or_resize reports with it that the screen changed its size meanwhile (every
+// window is laid out anew already; a loop that keeps places of its own takes them again).
+inline constexpr KeyCode KC_RESIZE = 0x00FF0000;
+
 // Waits for a key (or takes the next macro key) and returns its code after the global handling.
-// Returns 0 once when Esc stops a replay.
+// Returns 0 once when Esc stops a replay. A change of the terminal's size meanwhile is followed (the
+// screen is laid out anew) and the wait goes on.
 KeyCode getkey();
+// The same, but returns KC_RESIZE after the screen followed a change of the terminal's size.
+KeyCode getkey_or_resize();
 // getkey that also watches for other work while the keyboard is quiet: after every poll that found no
 // key (about every 32 ms) `idle` runs, and when it answers true the wait ends with 0 at once: no key
 // was taken, nothing is recorded and a darkened screen stays dark.

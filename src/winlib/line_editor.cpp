@@ -177,7 +177,13 @@ class FieldEditor {
   void store(std::u32string text);
   void write_back();
 
+  // The screen changed its size: the field follows its window's width; false in line mode, where the
+  // text editor lays its line out anew (the edit ends with KC_RESIZE).
+  bool follow_window();
+
   EditBuffer buf_;
+  Window* win_ = nullptr;  // the field's window and its width when last seen
+  int win_width_ = 0;
   int col_;
   int row_;
   std::size_t last_;  // the field shows cells col .. col + last
@@ -191,9 +197,12 @@ class FieldEditor {
   std::size_t first_ = 0;   // index of the text shown in the field's first cell
   bool first_key_ = true;
   bool changed_ = false;
+  bool full_ = false;  // the last typed character did not fit: the next report says so
 };
 
 void FieldEditor::start(int pos) {
+  win_ = current_window;
+  win_width_ = win_ != nullptr ? win_->width : 0;
   text_ = platform::utf8_to_u32(buf_.text());
   start_text_ = text_;
   if (line_mode()) {
@@ -273,7 +282,8 @@ void FieldEditor::report_cursor() {
   if (!line_mode() || callback_ == nullptr || view_ == nullptr) {
     return;
   }
-  view_->request = 1;
+  view_->request = full_ ? 2 : 1;
+  full_ = false;
   view_->status_column = static_cast<int>(cursor_) + 1;
   callback_(view_);
 }
@@ -339,11 +349,13 @@ void FieldEditor::type(char32_t ch) {
       candidate.pop_back();
     }
     if (candidate.size() >= size_) {
+      full_ = true;
       return;
     }
     candidate.insert(cursor_, 1, ch);
   } else {
     if (size_ == 0 || cursor_ > size_ - 1) {
+      full_ = true;
       return;
     }
     if (cursor_ < candidate.size()) {
@@ -353,6 +365,7 @@ void FieldEditor::type(char32_t ch) {
     }
   }
   if (!fits(candidate)) {
+    full_ = true;
     return;
   }
   store(std::move(candidate));
@@ -480,6 +493,20 @@ bool FieldEditor::act_on_text(Action action) {
   }
 }
 
+bool FieldEditor::follow_window() {
+  if (line_mode()) {
+    return false;
+  }
+  if (win_ != nullptr && win_ == current_window) {
+    int grown = win_->width - win_width_;
+    win_width_ = win_->width;
+    last_ = static_cast<std::size_t>(std::max(static_cast<int>(last_) + grown, 0));
+    first_ = 0;
+    keep_cursor_visible();
+  }
+  return true;
+}
+
 KeyCode FieldEditor::run(int& pos) {
   start(pos);
   cursor_shape(insert_mode != 0 ? 1 : 0);
@@ -488,8 +515,11 @@ KeyCode FieldEditor::run(int& pos) {
     report_cursor();
     win_gotoxy(col_ + cursor_cells(), row_);
     draw();
-    key = getkey();
-    done = handle(key);
+    key = getkey_or_resize();
+    if (key == KC_RESIZE && follow_window()) {
+      continue;
+    }
+    done = key == KC_RESIZE || handle(key);
     first_key_ = false;
     if (!line_mode() && changed_) {
       write_back();

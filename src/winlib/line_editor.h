@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "winlib/edit_buffer.h"
 #include "winlib/keyboard.h"
+#include "winlib/window.h"
 
 namespace winlib {
 
@@ -47,7 +49,7 @@ struct LineEditView {
   int offset = 0;         // horizontal scroll offset: the text index shown in the field's first cell
   int row = 0;            // decreased by one after each scroll notification
   int shift = 0;          // direction of the last scroll: -1 or +1
-  int request = 0;        // 1 cursor report, 0 scroll
+  int request = 0;        // 1 cursor report, 0 scroll, 2 a typed character did not fit the line
   int status_column = 0;  // the cursor's text index + 1
 };
 using LineEditCallback = void (*)(LineEditView* view);
@@ -59,11 +61,23 @@ using LineEditCallback = void (*)(LineEditView* view);
 KeyCode edit_field(int col, int row, EditBuffer buf, int width, int size, int mode, int& pos,
                    LineEditCallback callback = nullptr, LineEditView* view = nullptr);
 
+// Where a prompt's window goes: asked when it opens and again whenever the screen changes its size.
+using PromptPlace = std::function<WindowRect()>;
+
+// A place `offset` columns right of and rows below the corner of `win` (of the screen when null), as
+// the window is then; `width` wide.
+[[nodiscard]] PromptPlace place_below_corner(const Window* win, int offset, int width);
+
 // A one-row prompt line without frame at absolute 1-based (`col`, `row`), `width` wide. With
 // `more_keys` Up, Down, PgUp, PgDn, Tab and Shift-Tab end it too. 0 when the window cannot open.
+// When the screen changes its size, a line on the bottom row stays on it and one that reaches the
+// right edge keeps reaching it; the other form takes its place (the height is always 1) from `place`.
 KeyCode edit_line(EditBuffer buf, const char* prompt, int col, int row, int width, int size, bool more_keys);
-// A framed three-row prompt box; moved left when it would reach the right screen edge.
+KeyCode edit_line(EditBuffer buf, const char* prompt, const PromptPlace& place, int size, bool more_keys);
+// A framed three-row prompt box; moved left when it would reach the right screen edge. The other form
+// takes its corner and width from `place` (the height is always 3).
 KeyCode edit_prompt(EditBuffer buf, const char* prompt, int col, int row, int width, int size);
+KeyCode edit_prompt(EditBuffer buf, const char* prompt, const PromptPlace& place, int size);
 // A framed box with a formatted text and a field at interior (`field_col`, `field_row`).
 KeyCode edit_box(EditBuffer buf, int col, int row, int width, int size, int field_col, int field_row,
                  const char* format, ...) __attribute__((format(printf, 8, 9)));

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/utf8.h"
@@ -105,22 +107,27 @@ KeyCode hexdump_window(const void* data, std::uint32_t count, std::string_view t
       0) {
     return 0;
   }
+  win->place = [] { return WindowRect{2, 2, screen_cols - 2, screen_rows - 2}; };
+  // The rows of the page shown, drawn again when the screen changes its size.
+  auto page = std::make_shared<std::vector<std::string>>();
+  win->redraw = [win, page] {
+    for (int row = 1; row <= win->height - 2 && row <= static_cast<int>(page->size()); ++row) {
+      win_field((*page)[static_cast<std::size_t>(row - 1)], 1, row, win->width - 3, FIELD_PAD);
+    }
+  };
   const auto* bytes = static_cast<const unsigned char*>(data);
-  int rows = win->height - 2;
-  int row = 1;
   KeyCode result = 0;
   for (std::uint32_t offset = 0; offset < count; offset += kBytesPerRow) {
-    if (row > rows) {
+    if (static_cast<int>(page->size()) >= win->height - 2) {
       if (notify_bottom(1, "Press any key !") == platform::KC_ESC) {
         result = platform::KC_ESC;
         break;
       }
       win_clear();
-      row = 1;
+      page->clear();
     }
-    win_field(hex_row(first_offset + offset, bytes + offset, std::min(kBytesPerRow, count - offset)), 1, row,
-              win->width - 3, FIELD_PAD);
-    ++row;
+    page->push_back(hex_row(first_offset + offset, bytes + offset, std::min(kBytesPerRow, count - offset)));
+    win_field(page->back(), 1, static_cast<int>(page->size()), win->width - 3, FIELD_PAD);
   }
   (void)notify_bottom(1, "Hexdump Ende");
   win_close(win);

@@ -288,13 +288,27 @@ KeyCode menu_bar(MenuBar* bar, int passive, KeyCode key) {
   }
   Window* previous = current_window;
   Window* win = nullptr;
+  // A bar across the whole screen stays across it when the screen changes its size.
+  bool across = bar->col == 1 && bar->width == screen_cols;
+  if (across) {
+    bar->width = screen_cols;
+  }
   if (win_open(&win, bar->col, bar->row, bar->width, 1, slot(kTextSlot), slot(kFrameSlot), WIN_CLEAR, "") !=
       0) {
     return platform::KC_NONE;
   }
-  for (int i = 0; i < state.count; ++i) {
-    draw_title(state, i, i == bar->sel);
-  }
+  win->place = [bar, across] {
+    if (across) {
+      bar->width = screen_cols;
+    }
+    return WindowRect{bar->col, bar->row, bar->width, 1};
+  };
+  win->redraw = [&state] {
+    for (int i = 0; i < state.count; ++i) {
+      draw_title(state, i, i == state.bar->sel);
+    }
+  };
+  win->redraw();
   KeyCode chosen = platform::KC_NONE;
   if (!state.passive || key != platform::KC_NONE) {
     bool done = bar_key(state, key != platform::KC_NONE ? key : getkey(), &chosen);
@@ -305,6 +319,13 @@ KeyCode menu_bar(MenuBar* bar, int passive, KeyCode key) {
   if (state.passive) {
     win_discard(win);
     win_select(previous);
+    // The bar stays drawn without a window: made again when the screen changes its size.
+    win_add_painting(previous, bar, [bar, across] {
+      if (across) {
+        bar->width = screen_cols;
+      }
+      (void)menu_bar(bar, 1, platform::KC_NONE);
+    });
   } else {
     win_close(win);
   }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/cell_display.h"
 #include "platform/terminal/utf8.h"
@@ -56,9 +57,10 @@ std::size_t screen_bytes() {
 
 // Cells of each line as the box layout counts them: a line's ending "\n" is one of its characters.
 struct LineFigures {
-  int lines = 0;          // number of "\n"
-  int longest = 0;        // longest line, its "\n" counted
-  int longest_shown = 0;  // longest line as shown: no "\n", no hot-key marks
+  int lines = 0;                 // number of "\n"
+  int longest = 0;               // longest line, its "\n" counted
+  int longest_shown = 0;         // longest line as shown: no "\n", no hot-key marks
+  std::vector<int> shown_cells;  // each line's cells as shown, the last one after the last "\n" too
 };
 
 LineFigures measure_lines(std::string_view text) {
@@ -73,6 +75,7 @@ LineFigures measure_lines(std::string_view text) {
     if (step.ch == U'\n') {
       ++figures.lines;
       figures.longest = std::max(figures.longest, length);
+      figures.shown_cells.push_back(shown);
       length = 0;
       shown = 0;
       continue;
@@ -84,12 +87,54 @@ LineFigures measure_lines(std::string_view text) {
     figures.longest_shown = std::max(figures.longest_shown, shown);
   }
   figures.longest = std::max(figures.longest, length);
+  figures.shown_cells.push_back(shown);
   return figures;
+}
+
+// A box of this size on the screen of the moment: centred across, on row 15 when it fits below it.
+WindowRect box_place(int width, int height) {
+  int col = std::max((screen_cols - width) / 2, 1);
+  int row = screen_rows > height + kLowerRow ? kLowerRow : std::max((screen_rows - height) / 2, 1);
+  return WindowRect{col, row, width, height};
+}
+
+// The rows the text takes in an interior `inside` cells wide: a line wider than that wraps.
+int text_rows(const LineFigures& figures, int inside) {
+  int rows = 0;
+  for (int cells : figures.shown_cells) {
+    rows += std::max(1, (cells + inside - 1) / std::max(inside, 1));
+  }
+  return rows;
+}
+
+// Writes a box's text from its first row. A line wider than the box wraps onto the rows that the
+// geometry gave it, whole: the line limit of the writer is never reached.
+void print_text(std::string_view text, const BoxGeometry& box) {
+  win_print(1, 1, text, std::max(box.width, static_cast<int>(text.size())), PRINT_PLAIN);
 }
 
 bool open_box(Window** win, const BoxGeometry& box, int slot, std::uint8_t flags) {
   std::uint8_t attr = colour_slots[static_cast<std::size_t>(slot)];
-  return win_open(win, box.col, box.row, box.width, box.height, attr, attr, flags, "") == 0;
+  if (win_open(win, box.col, box.row, box.width, box.height, attr, attr, flags, "") != 0) {
+    return false;
+  }
+  (*win)->place = [width = box.width, height = box.height] { return box_place(width, height); };
+  return true;
+}
+
+// The bottom prompt: at the screen's bottom-right corner, or under the right end of `under`.
+WindowRect bottom_place(const Window* under, int width) {
+  int col = screen_cols - width + 1;
+  int row = screen_rows;
+  if (under != nullptr) {
+    col = under->x + under->width - width + 1;
+    row = under->y + under->height;
+    if (col < 1 || row < 1 || col + width - 1 > screen_cols || row > screen_rows) {
+      col = screen_cols - width + 1;
+      row = screen_rows;
+    }
+  }
+  return WindowRect{std::max(col, 1), row, width, 1};
 }
 
 void draw_buttons(Window* win, const BoxGeometry& box, bool yes) {
@@ -144,7 +189,7 @@ int yes_no_loop(Window* win, const BoxGeometry& box, bool default_yes) {
 void open_status(Window** handle, std::string_view text) {
   BoxGeometry box = box_geometry(text, kStatusRows);
   if (open_box(handle, box, kStatusSlot, WIN_SINGLE | WIN_SHADOW | WIN_CLEAR)) {
-    win_print(1, 1, text, box.width, PRINT_PLAIN);
+    print_text(text, box);
   }
 }
 
@@ -156,10 +201,12 @@ BoxGeometry box_geometry(std::string_view text, int extra_rows) {
   int width = w > kMinimumWidth ? w + 2 : kMinimumWidth;
   // A last line without "\n" of exactly 29 characters would otherwise wrap onto the prompt row.
   width = std::max(width, figures.longest_shown + 2);
-  int height = figures.lines + extra_rows;
-  int col = std::max((screen_cols - width) / 2, 1);
-  int row = screen_rows > height + kLowerRow ? kLowerRow : std::max((screen_rows - height) / 2, 1);
-  return BoxGeometry{col, row, width, height};
+  // A box never reaches past the screen: a line too long for it wraps, and the box is as high as the
+  // wrapped text, so no line lands on the prompt row and no cell outside the box's inside is written.
+  width = std::min(width, screen_cols);
+  int height = std::min(text_rows(figures, width - 2) - 1 + extra_rows, screen_rows);
+  WindowRect place = box_place(width, height);
+  return BoxGeometry{place.col, place.row, width, height};
 }
 
 KeyCode msg_box(const char* format, ...) {
@@ -174,7 +221,7 @@ KeyCode msg_box(const char* format, ...) {
   Window* win = nullptr;
   bool open = open_box(&win, box, kMessageSlot, WIN_BLOCK | WIN_SHADOW | WIN_CLEAR);
   if (open) {
-    win_print(1, 1, text.view(), box.width, PRINT_PLAIN);
+    print_text(text.view(), box);
     win_print(1, box.height - 2, "Press any key !", box.width, PRINT_PLAIN);
   }
   KeyCode key = getkey();
@@ -197,7 +244,7 @@ int ask_yes_no(int default_yes, const char* format, ...) {
   Window* win = nullptr;
   bool open = open_box(&win, box, kQuestionSlot, WIN_SINGLE | WIN_SHADOW | WIN_CLEAR);
   if (open) {
-    win_print(1, 1, text.view(), box.width, PRINT_PLAIN);
+    print_text(text.view(), box);
   }
   int answer = yes_no_loop(open ? win : nullptr, box, default_yes != 0);
   if (open) {
@@ -243,22 +290,14 @@ KeyCode msg_bottom(int where, const char* format, ...) {
   if (!text.ok()) {
     return platform::KC_NONE;
   }
-  int width = std::max(measure_lines(text.view()).longest_shown, 1);
-  int col = screen_cols - width + 1;
-  int row = screen_rows;
-  const Window* under = current_window;
-  if (where != BOTTOM_OF_SCREEN && under != nullptr) {
-    col = under->x + under->width - width + 1;
-    row = under->y + under->height;
-    if (col < 1 || row < 1 || col + width - 1 > screen_cols || row > screen_rows) {
-      col = screen_cols - width + 1;
-      row = screen_rows;
-    }
-  }
+  int width = std::clamp(measure_lines(text.view()).longest_shown, 1, screen_cols);
+  const Window* under = where != BOTTOM_OF_SCREEN ? current_window : nullptr;
+  WindowRect place = bottom_place(under, width);
   Window* win = nullptr;
   std::uint8_t attr = colour_slots[kBottomSlot];
-  bool open = win_open(&win, std::max(col, 1), row, width, 1, attr, attr, WIN_CLEAR, "") == 0;
+  bool open = win_open(&win, place.col, place.row, width, 1, attr, attr, WIN_CLEAR, "") == 0;
   if (open) {
+    win->place = [under, width] { return bottom_place(under, width); };
     win_print(1, 1, text.view(), width, PRINT_PLAIN);
   }
   KeyCode key = getkey();

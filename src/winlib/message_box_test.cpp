@@ -28,6 +28,9 @@ TEST_F(MessageBoxTest, GeometryFollowsTheLongestLineAndTheLineCount) {
       {twelve_lines, 3, {25, 5, 30, 15}},
       {"\u00e4\u00f6\u00fc" + std::string(37, 'x'), 4, {18, 15, 43, 4}},  // characters, not bytes
       {std::string(29, 'x'), 4, {24, 15, 31, 4}},  // a last line of 29 never wraps onto the prompt
+      // A line wider than the screen wraps inside a box of the screen's width, which grows a row.
+      {std::string(100, 'x') + "\nsecond", 4, {1, 15, 80, 6}},
+      {std::string(200, 'x') + "\n", 3, {1, 15, 80, 6}},
   };
   for (const Case& c : cases) {
     BoxGeometry box = box_geometry(c.text, c.extra_rows);
@@ -45,8 +48,9 @@ TEST_F(MessageBoxTest, ThreeLineMessageSitsAtRow15AndRestoresTheScreen) {
   EXPECT_EQ(msg_box("Line %d\nsecond\nthird", 1), KeyCode('k'));
   ASSERT_EQ(screens_.size(), 1U);
   // 30 columns from column 25 and 6 rows from row 15 (1-based), a block frame with a shadow.
-  EXPECT_EQ(text_at(0, 24, 14, 30), repeat("\u2580", 30));
-  EXPECT_EQ(text_at(0, 24, 15, 30), " Line 1                       ");
+  EXPECT_EQ(text_at(0, 24, 14, 30), "\u2588" + repeat("\u2580", 28) + "\u2588");
+  EXPECT_EQ(text_at(0, 24, 19, 30), "\u2588" + repeat("\u2584", 28) + "\u2588");
+  EXPECT_EQ(text_at(0, 24, 15, 30), "\u2588Line 1                      \u2588");
   EXPECT_EQ(text_at(0, 25, 17, 5), "third");
   EXPECT_EQ(text_at(0, 25, 18, 15), "Press any key !");
   EXPECT_EQ(cell_screens_[0][13 * 80 + 24], before[13 * 80 + 24]);  // nothing above the box
@@ -54,12 +58,26 @@ TEST_F(MessageBoxTest, ThreeLineMessageSitsAtRow15AndRestoresTheScreen) {
   EXPECT_EQ(screen_cells(), before);
 }
 
+TEST_F(MessageBoxTest, ALineWiderThanTheScreenWrapsAboveThePromptInsideTheBox) {
+  paint_pattern();
+  script({{}, {'k'}});
+  (void)msg_box("Command '%s' not executable,\nPlease check the syntax !", std::string(70, 'n').c_str());
+  ASSERT_EQ(screens_.size(), 1U);
+  // Rows 15 to 20: the frame, two rows of the wrapped first line, the second line, the prompt, the frame.
+  EXPECT_EQ(text_at(0, 0, 14, 80), "\u2588" + repeat("\u2580", 78) + "\u2588");
+  EXPECT_EQ(text_at(0, 0, 15, 80), "\u2588Command '" + std::string(69, 'n') + "\u2588");
+  EXPECT_EQ(text_at(0, 0, 16, 80), "\u2588n' not executable," + std::string(60, ' ') + "\u2588");
+  EXPECT_EQ(text_at(0, 0, 17, 80), "\u2588Please check the syntax !" + std::string(53, ' ') + "\u2588");
+  EXPECT_EQ(text_at(0, 0, 18, 80), "\u2588Press any key !" + std::string(63, ' ') + "\u2588");
+  EXPECT_EQ(text_at(0, 0, 19, 80), "\u2588" + repeat("\u2584", 78) + "\u2588");
+}
+
 TEST_F(MessageBoxTest, TwelveLineMessageIsCentredAtRow4) {
   script({{}, {KC_ENTER}});
   (void)msg_box("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n");
   ASSERT_EQ(screens_.size(), 1U);
   EXPECT_EQ(text_at(0, 24, 2, 2), "  ");
-  EXPECT_EQ(text_at(0, 24, 3, 2), "\u2580\u2580");  // top frame on row 4 (1-based)
+  EXPECT_EQ(text_at(0, 24, 3, 2), "\u2588\u2580");  // top frame on row 4 (1-based)
   EXPECT_EQ(text_at(0, 25, 4, 1), "1");
   EXPECT_EQ(text_at(0, 25, 17, 15), "Press any key !");
 }

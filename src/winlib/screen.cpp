@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "winlib/memory.h"
+#include "winlib/screen_resize.h"
 #include "winlib/window.h"
 
 namespace winlib {
@@ -12,6 +13,7 @@ namespace winlib {
 Cell* lvb = nullptr;
 int screen_rows = 0;
 int screen_cols = 80;
+bool screen_classic = false;
 int display_class = 2;
 int display_type = DISPLAY_COLOUR;
 std::atomic<int> batch_level{kBatchNone};
@@ -20,6 +22,8 @@ int ascii_frames = 0;
 std::array<std::uint8_t, kColourSlotCount> colour_slots = kDefaultColourSlots;
 Cell* shadow_lvb = nullptr;
 Cell* dark_save = nullptr;
+int dark_save_cols = 0;
+int dark_save_rows = 0;
 std::atomic<bool> screen_dark{false};
 std::atomic<std::uint32_t> tick_count{0};
 std::atomic<std::int32_t> last_activity{0};
@@ -33,12 +37,6 @@ bool redirected = false;
 Cell* screen_alloc(const char* module, int line) {
   std::size_t cells = static_cast<std::size_t>(screen_rows) * static_cast<std::size_t>(screen_cols);
   return static_cast<Cell*>(mem_alloc(cells * sizeof(Cell), module, line));
-}
-
-void copy_screen(Cell* to, const Cell* from) {
-  if (to != nullptr && from != nullptr) {
-    std::copy(from, from + screen_rows * screen_cols, to);
-  }
 }
 
 // Moves the rows of a rectangle by `lines` (up when positive) and blanks the rows that are freed.
@@ -91,10 +89,9 @@ void scr_init() {
     exit_registered = true;
     std::atexit(scr_exit);
   }
-  screen_cols = 80;
-  if (screen_rows == 0) {
-    screen_rows = 25;
-  }
+  int rows_asked = screen_rows;
+  screen_cols = platform::kVideoMinColumns;
+  screen_rows = platform::kVideoMinRows;
   display_class = display_class_detect();
   display_type = display_type_detect();
   colour_slots_default(display_type);
@@ -104,9 +101,12 @@ void scr_init() {
   if (start_hooks.kbd_start != nullptr) {
     start_hooks.kbd_start();
   }
-  scr_set_rows(screen_rows);
+  scr_set_rows(rows_asked);
   mem_free(dark_save);
-  dark_save = screen_alloc("W_SCREEN", __LINE__);
+  // Room for the largest screen, so that the screen can change its size while it is dark.
+  dark_save = static_cast<Cell*>(mem_alloc(platform::kVideoCells * sizeof(Cell), "W_SCREEN", __LINE__));
+  dark_save_cols = 0;
+  dark_save_rows = 0;
   if (start_hooks.error_window_prebuild != nullptr) {
     scr_redirect_begin();
     start_hooks.error_window_prebuild();
@@ -159,21 +159,9 @@ int scr_batch_level() {
   return batch_level;
 }
 
-Cell* scr_save_all() {
-  Cell* saved = screen_alloc("W_SCREEN", __LINE__);
-  copy_screen(saved, lvb);
-  return saved;
-}
-
-void scr_restore_all(Cell* saved) {
-  if (saved == nullptr) {
-    return;
-  }
-  copy_screen(lvb, saved);
-  mem_free(saved);
-  if (scr_batch_level() == kBatchNone) {
-    scr_show_all();
-  }
+std::mutex& screen_lock() {
+  static std::mutex lock;
+  return lock;
 }
 
 void cursor_set(int column, int row) {
@@ -194,7 +182,7 @@ void cursor_shape(int kind) {
       platform::video_cursor_shape(CursorShape::insert);
       break;
     case 3:
-      cursor_set(0, 80);  // parked below the screen
+      cursor_set(0, 80);  // parked off the screen's left column
       platform::video_cursor_shape(CursorShape::hidden);
       break;
     default:
@@ -222,24 +210,19 @@ int display_type_detect() {
 }
 
 void scr_set_rows(int rows) {
-  if (display_class < 3) {
-    screen_rows = 25;
-    (void)platform::video_mode_set(25);
-    return;
-  }
-  platform::VideoMode mode = platform::video_mode_get();
-  int wanted = mode.rows;
-  if (rows > 25) {
-    wanted = mode.vertical_resolution > 350 ? 50 : 43;
-  } else if (mode.rows != 25 && rows != 0) {
-    wanted = rows;
-  }
-  if (platform::video_mode_set(wanted) == platform::NO_ERROR) {
-    screen_rows = wanted;
+  scr_rows_asked(rows);
+  ScreenSize size = scr_size_for(platform::video_terminal_size());
+  if (platform::video_mode_set(size.columns, size.rows) == platform::NO_ERROR) {
+    screen_cols = size.columns;
+    screen_rows = size.rows;
   } else {
-    screen_rows = 25;
-    (void)platform::video_mode_set(25);
+    screen_cols = platform::kVideoMinColumns;
+    screen_rows = platform::kVideoMinRows;
+    (void)platform::video_mode_set(screen_cols, screen_rows);
   }
+  ScreenSize least = scr_least_size();
+  platform::video_set_minimum(least.columns, least.rows);
+  (void)platform::video_size_changed();  // the size just taken is the terminal's news
 }
 
 void scr_redirect_begin() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/terminal/video.h"
 
@@ -34,16 +35,19 @@ inline constexpr int DISPLAY_MONOCHROME = 1;  // fewer than eight colours
 // Screen state.
 inline constexpr int hvio = 0;        // video handle; always 0
 extern Cell* lvb;                     // the logical video buffer, row after row
-extern int screen_rows;               // 0 before start-up (then 25 unless "/Z" asked more)
-extern int screen_cols;               // 80
+extern int screen_rows;               // before start-up the "/Z" rows asked (0: none); then the rows
+extern int screen_cols;               // the columns: the terminal's, 80 at least
+extern bool screen_classic;           // set before start-up: the classic 80 x 25 screen in the corner
 extern int display_class;             // 2, 3 or 4
 extern int display_type;              // DISPLAY_COLOUR or DISPLAY_MONOCHROME, found by scr_init
 extern std::atomic<int> batch_level;  // kBatchNone, kBatchLibrary or kBatchApplication
 extern char32_t fill_char;            // fills interiors of windows opened with the fill option
 extern int ascii_frames;              // 1 when the ASCII frame set was chosen
 extern std::array<std::uint8_t, kColourSlotCount> colour_slots;
-extern Cell* shadow_lvb;  // the real buffer while drawing is redirected
-extern Cell* dark_save;   // the screen while it is darkened
+extern Cell* shadow_lvb;    // the real buffer while drawing is redirected
+extern Cell* dark_save;     // the screen while it is darkened (room for the largest screen)
+extern int dark_save_cols;  // the size of the screen dark_save holds (0 before the first darkening)
+extern int dark_save_rows;
 
 // Shared with the status thread.
 extern std::atomic<bool> screen_dark;
@@ -74,8 +78,14 @@ int scr_batch_end(int level);
 [[nodiscard]] int scr_batch_level();
 
 // A copy of the whole screen (null when it cannot be allocated); scr_restore_all puts it back and frees it.
+// After a change of the screen's size meanwhile the windows open then are laid out and drawn again
+// instead (the copy has the old size).
 [[nodiscard]] Cell* scr_save_all();
 void scr_restore_all(Cell* saved);
+
+// Held while the screen's size changes, and by the other threads while they draw (the status row,
+// the darkener, captured output), so that nothing is drawn into a screen being laid out anew.
+[[nodiscard]] std::mutex& screen_lock();
 
 void cursor_set(int column, int row);
 void cursor_get(int& row, int& column);
@@ -84,6 +94,9 @@ void cursor_shape(int kind);  // 0 normal, 1 insert, 2 hidden, 3 parked off the 
 void scr_scroll_up(int left, int top, int right, int bottom, int lines, std::uint8_t attr);
 void scr_scroll_down(int left, int top, int right, int bottom, int lines, std::uint8_t attr);
 
+// The row set-up of the start: `rows` are the "/Z" rows asked (0: none). The screen takes the
+// terminal's size, with the rows capped at 43 or 50 for "/Z" above 25 and at 25 for "/Z" up to 25;
+// with screen_classic it is 80 columns of 25 rows, or 43 or 50 when asked and the terminal has them.
 void scr_set_rows(int rows);
 [[nodiscard]] int display_class_detect();
 [[nodiscard]] int display_type_detect();

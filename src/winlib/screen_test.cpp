@@ -9,21 +9,22 @@ namespace {
 
 using platform::headless_show_count;
 
-TEST_F(ScreenTest, RowsFollowTheAskedCountAndTheTerminalSize) {
+TEST_F(ScreenTest, RowsAreTheTerminalsCappedByTheAskedCount) {
   struct Case {
     int terminal_rows;
     int asked;
     int expected;
   };
   const Case cases[] = {
-      {50, 50, 50}, {60, 50, 50}, {45, 50, 43}, {30, 50, 25},  // /Z50: room for 50, for 43 only, for neither
+      {50, 50, 50}, {60, 50, 50}, {45, 50, 43}, {30, 50, 30},  // /Z50: 50, or 43 on fewer than 50 rows
       {50, 30, 50}, {45, 30, 43},                              // /Z30 asks as much
-      {50, 20, 25}, {50, 0, 25},                               // 25 rows stay 25
+      {50, 20, 25}, {50, 0, 50},  {20, 0, 25},                 // /Z up to 25 keeps 25; none takes them all
   };
   for (const Case& c : cases) {
     start(c.terminal_rows, c.asked);
     EXPECT_EQ(screen_rows, c.expected) << c.asked << " rows on a display of " << c.terminal_rows;
     EXPECT_EQ(platform::video_mode_get().rows, c.expected);
+    EXPECT_EQ(screen_cols, 80);
   }
 }
 

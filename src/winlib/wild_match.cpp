@@ -145,4 +145,11 @@ int mask_match(const char* mask, const char* name) {
   return wild_match(std::strcmp(mask, "*.*") == 0 ? "*" : mask, name, 1);
 }
 
+int list_mask_match(const char* mask, const char* name) {
+  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    return 0;
+  }
+  return wild_match(std::strcmp(mask, "*.*") == 0 ? "*" : mask, name, 0);
+}
+
 }  // namespace winlib

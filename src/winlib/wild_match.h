@@ -13,4 +13,9 @@ namespace winlib {
 // explicitly, so neither matches "." or "..".
 [[nodiscard]] int mask_match(const char* mask, const char* name);
 
+// Matches a name of a file list against the list's mask or a selection pattern: "*.*" counts as "*",
+// and a leading period is part of the name, so "*" takes .env and .git as it takes any name (whether
+// such hidden names are listed at all is the user level's choice). "." and ".." never match.
+[[nodiscard]] int list_mask_match(const char* mask, const char* name);
+
 }  // namespace winlib

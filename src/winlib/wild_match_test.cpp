@@ -70,6 +70,22 @@ TEST(WildMatch, MasksOfFileNames) {
   EXPECT_EQ(mask_match("*.c", "main.c"), 1);
   EXPECT_EQ(mask_match("*.c", "main.cpp"), 0);
   EXPECT_EQ(mask_match("\\*.c", "x.c"), 0);
+  EXPECT_EQ(mask_match("*.*", ".env"), 0);
+}
+
+// In a list a leading period is part of the name: "*" and "*.*" take .env, "*.c" takes .x.c;
+// "." and ".." are never taken.
+TEST(WildMatch, ListMasksTakeNamesThatBeginWithAPeriod) {
+  struct Case {
+    const char* mask;
+    const char* name;
+    int expected;
+  };
+  const Case cases[] = {{"*.*", ".env", 1},  {"*", ".git", 1}, {"*.c", ".x.c", 1}, {"*.c", ".env", 0},
+                        {"?git", ".git", 1}, {"*.*", ".", 0},  {"*", "..", 0},     {"*.*", "a.b", 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(list_mask_match(c.mask, c.name), c.expected) << c.mask << " " << c.name;
+  }
 }
 
 // A pattern of many stars against a long text that almost matches: plain backtracking would take

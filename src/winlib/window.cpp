@@ -16,19 +16,40 @@ bool print_no_wrap = false;
 
 namespace {
 
-// Rows and columns that the background save covers: the shadow's too when framed or shadowed.
-struct Extent {
-  int rows;
-  int columns;
-};
+Window* top_window = nullptr;
+
+void link_on_top(Window* win) {
+  win->below = top_window;
+  win->above = nullptr;
+  if (top_window != nullptr) {
+    top_window->above = win;
+  }
+  top_window = win;
+}
+
+void unlink(Window* win) {
+  if (win->above != nullptr) {
+    win->above->below = win->below;
+  } else if (top_window == win) {
+    top_window = win->below;
+  }
+  if (win->below != nullptr) {
+    win->below->above = win->above;
+  }
+  win->above = nullptr;
+  win->below = nullptr;
+}
+
+bool linked(const Window* win) {
+  return win == top_window || win->above != nullptr;
+}
+
+}  // namespace
 
 Extent saved_extent(const Window* win) {
   bool wide = (win->flags & (WIN_FRAMES | WIN_SHADOW)) != 0;
   return wide ? Extent{win->height + 1, win->width + 1} : Extent{win->height, win->width};
 }
-
-// Exchanges the screen under the window with `saved` (or copies one way), row by row, clipped.
-enum class Transfer { save, swap };
 
 void transfer_background(Window* win, Transfer how) {
   Extent extent = saved_extent(win);
@@ -49,6 +70,8 @@ void transfer_background(Window* win, Transfer how) {
   }
 }
 
+namespace {
+
 void relink_to_previous(Window* win) {
   current_window = win->prev;
   last_window = current_window;
@@ -62,6 +85,7 @@ void cursor_to_current() {
 }
 
 void release(Window* win) {
+  unlink(win);
   win->is_open = 0;
   mem_free(win->saved);
   win->~Window();
@@ -82,7 +106,9 @@ Window* create(int width, int height) {
   return new (memory) Window{0, 0, 0, 0, width, height, 0, 0, &frame_double, 0, saved, 1, nullptr, {}, 0};
 }
 
-void draw_new(Window* win, char32_t fill) {
+}  // namespace
+
+void win_draw_new(Window* win, char32_t fill) {
   transfer_background(win, Transfer::save);
   if ((win->flags & 0xF0) != 0) {
     win_fill(win, fill);
@@ -95,6 +121,8 @@ void draw_new(Window* win, char32_t fill) {
   }
 }
 
+namespace {
+
 void show_area(const Window* win) {
   if (scr_batch_end(kBatchNone) == kBatchNone) {
     win_show(win);
@@ -105,6 +133,23 @@ void show_area(const Window* win) {
 
 bool win_framed(const Window* win) {
   return (win->flags & WIN_FRAMES) != 0;
+}
+
+Window* win_top() {
+  return top_window;
+}
+
+void win_add_painting(Window* win, const void* key, std::function<void()> painting) {
+  if (win == nullptr) {
+    return;
+  }
+  for (Painting& existing : win->paintings) {
+    if (existing.first == key) {
+      existing.second = std::move(painting);
+      return;
+    }
+  }
+  win->paintings.emplace_back(key, std::move(painting));
 }
 
 int win_open(Window** handle, int col, int row, int width, int height, std::uint8_t attr,
@@ -125,6 +170,10 @@ int win_open(Window** handle, int col, int row, int width, int height, std::uint
     }
   }
   Window* win = *handle;
+  if (linked(win)) {
+    unlink(win);  // shown already: it moves to the top
+  }
+  link_on_top(win);
   win->flags = flags;
   win->prev = current_window;
   if (current_window != nullptr) {
@@ -139,7 +188,7 @@ int win_open(Window** handle, int col, int row, int width, int height, std::uint
   win->title = std::string(title);
   scr_batch_begin(kBatchLibrary);
   if (is_new) {
-    draw_new(win, (flags & WIN_FILL) != 0 ? fill_char : U' ');
+    win_draw_new(win, (flags & WIN_FILL) != 0 ? fill_char : U' ');
   } else {
     transfer_background(win, Transfer::swap);
   }
@@ -158,6 +207,7 @@ void win_hide(Window* win) {
   scr_batch_begin(kBatchLibrary);
   transfer_background(win, Transfer::swap);
   show_area(win);
+  unlink(win);
   relink_to_previous(win);
   cursor_to_current();
 }

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "winlib/screen.h"
 
@@ -38,6 +41,18 @@ inline constexpr int PRINT_PLAIN = 0;
 inline constexpr int PRINT_PAD = 1;
 inline constexpr int PRINT_NO_WRAP = 0x20;
 
+// A window's place: 1-based column and row of the outer corner, and the outer size.
+struct WindowRect {
+  int col = 1;
+  int row = 1;
+  int width = 1;
+  int height = 1;
+};
+
+// A drawing made over the screen without a window of its own (a passive menu bar), keyed by what it
+// draws, so that it can be made again after a change of the screen's size.
+using Painting = std::pair<const void*, std::function<void()>>;
+
 struct Window {
   int x;  // outer top-left corner, 0-based absolute
   int y;
@@ -54,6 +69,14 @@ struct Window {
   Window* prev;
   std::string title;  // empty: no title
   int help_topic;
+  // Following a change of the screen's size (screen_resize.cpp). `place` gives the window's new place
+  // (empty: the same size and corner, moved into the screen); `redraw` draws its content again after
+  // the frame (empty: the content moves along, cut or widened at its right and bottom edges).
+  std::function<WindowRect()> place{};
+  std::function<void()> redraw{};
+  std::vector<Painting> paintings{};  // made after this window, in this order
+  Window* below = nullptr;            // the open windows in the order of opening (shown on the screen)
+  Window* above = nullptr;
 };
 
 extern Window* current_window;
@@ -66,6 +89,13 @@ extern FrameSet frame_block;
 inline constexpr FrameSet kFrameAscii = {U'+', U'+', U'-', U'+', U'+', U'-', U'|', U'|', U'|', U'-'};
 
 [[nodiscard]] bool win_framed(const Window* win);
+
+// The window opened last of those shown on the screen (hidden and closed ones excepted); the rest
+// follow through `below`.
+[[nodiscard]] Window* win_top();
+// Makes `painting` again after `win` whenever the screen's size changes (one per key; a new one with
+// the same key replaces the old).
+void win_add_painting(Window* win, const void* key, std::function<void()> painting);
 
 // Opens a window (a new one when *handle is null, else shows the hidden one again). `col`, `row`:
 // 1-based outer corner. Returns 0, or -1 when memory runs out.

@@ -93,8 +93,8 @@ TEST_F(ScreenTest, SeparatorsJoinTheFrame) {
   EXPECT_EQ(headless_attr(3, 3), 0x1E);
   win_set_frame(win, WIN_BLOCK);
   win_separator(nullptr, 1, 2);
-  EXPECT_EQ(rect(0, 0, 8, 3), (Rows{"▀▀▀▀▀▀▀▀", "        ", "────────"}));
-  EXPECT_EQ(headless_attr(0, 1), 0x17) << "block frame sides take the interior colour";
+  EXPECT_EQ(rect(0, 0, 8, 6), (Rows{"█▀▀▀▀▀▀█", "█      █", "────────", "█══════█", "█      █", "█▄▄▄▄▄▄█"}));
+  EXPECT_EQ(headless_attr(0, 1), 0x1E) << "the block frame shows its sides in the frame colour";
   win_close(win);
 }
 

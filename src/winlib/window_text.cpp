@@ -104,13 +104,13 @@ void scroll_interior(int lines) {
 }
 
 // Builds the cells of a field in file-name layout: a name of at most 12 characters whose only "." lies
-// before index 9 gets its extension in the tenth cell.
-// The layout counts cells: a name up to 12 cells wide whose only "." lies in the first nine cells.
+// before index 9 gets its extension in the tenth cell. A leading "." belongs to the name (.git, .env)
+// and is never the extension's dot.
 std::u32string file_name_layout(std::u32string cells) {
   if (cells == U"." || cells == U".." || cells.size() > 12) {
     return cells;
   }
-  std::size_t dot = cells.find(U'.');
+  std::size_t dot = cells.find(U'.', 1);
   if (dot == std::u32string::npos || dot >= 9 || dot != cells.rfind(U'.')) {
     return cells;
   }

@@ -69,6 +69,8 @@ TEST_F(ScreenTest, FieldWriter) {
       {"..", FIELD_FILE_NAME | FIELD_PAD, "..           "},
       {"LONGFILENAME.TXT", FIELD_FILE_NAME | FIELD_PAD, "LONGFILENAME."},
       {"A.B.C", FIELD_FILE_NAME | FIELD_PAD, "A.B.C        "},
+      {".GIT", FIELD_FILE_NAME | FIELD_PAD, ".GIT         "},  // a leading dot belongs to the name
+      {".A.TXT", FIELD_FILE_NAME | FIELD_PAD, ".A       TXT "},
       {"short", FIELD_PAD, "short        "},
   };
   for (const Case& c : cases) {

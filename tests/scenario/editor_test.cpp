@@ -191,6 +191,29 @@ TEST_F(Editor, CursorKeysTabsPagesAndTheHorizontalView) {
        {{KC_CTRL_HOME, KC_UP}, [&] { EXPECT_EQ(status(), "Line 0     Row 1    REPLACE"); }}});
 }
 
+// A file larger than its first piece read: the first page, then the last line at once with Ctrl-End,
+// and a save without a change gives the same bytes.
+TEST_F(Editor, ALargeFileShowsItsStartThenItsEndAndSavesUnchanged) {
+  std::string text;
+  for (int i = 1; i <= 100000; ++i) {
+    text += "line " + std::to_string(i) + "\r\n";
+  }
+  text += std::string(1200, 'z');  // a long last line without a line end
+  h.file("C:\\BIG.TXT", text);
+  h.run({{open_first(),
+          [&] {
+            EXPECT_EQ(line(2), "line 1");
+            EXPECT_EQ(line(23), "line 22");
+            EXPECT_EQ(status(), "Line 1     Row 1    REPLACE");
+          }},
+         {{KC_CTRL_END},
+          [&] {
+            EXPECT_EQ(status(), "Line 100001 Row 1    REPLACE");
+            EXPECT_EQ(trim(h.row(2)), std::string(80, 'z'));  // the last line on the first row
+          }},
+         {{kF2, KC_ENTER}, [&] { EXPECT_TRUE(read_host_file(h.host("C:\\BIG.TXT")) == text); }}});
+}
+
 TEST_F(Editor, DeletingLinesAndRenamingBeforeASave) {
   h.file("C:\\D.TXT", "one\ntwo\n");
   h.run({{keys({open_first(), {KC_DOWN, KC_CTRL_BACKSPACE}}),
@@ -238,6 +261,29 @@ TEST_F(Editor, SearchSearchAgainAndNotFound) {
           }},
          {{kCtrlF}, [&] { EXPECT_EQ(status(), "Line 2     Row 6    REPLACE"); }},
          {{kCtrlF}, [&] { EXPECT_EQ(status(), "Line 4     Row 1    REPLACE"); }}});
+}
+
+// Ctrl-I arrives as Tab where the terminal does not tell them apart: Ctrl-N, which every terminal
+// sends, searches without case too, and the Search menu names both.
+TEST_F(Editor, CtrlNSearchesIgnoringCaseAndTheSearchMenuShowsIt) {
+  h.file("C:\\S.TXT", "alpha\nbeta ALPHA\n");
+  h.run({{keys({open_first(), {KC_CTRL_A + 13}, text_keys("alpha"), {KC_ENTER}}),
+          [&] { EXPECT_EQ(status(), "Line 2     Row 6    REPLACE") << h.screen(); }},
+         {{KC_ALT_S},
+          [&] { EXPECT_NE(h.screen().find("Search (Ignore) CTRL_I/N"), std::string::npos) << h.screen(); }}});
+}
+
+// Typing at a line's limit of 1000 characters takes nothing and says so in the status row.
+TEST_F(Editor, TypingAtTheLineLimitSaysTheLineIsFull) {
+  h.file("C:\\L.TXT", std::string(1000, 'x') + "\n");
+  h.run({{keys({open_first(), {KC_END, 'y'}}),
+          [&] { EXPECT_EQ(status(), "Line 1     Row 1001  LINE FULL") << h.screen(); }},
+         {{KC_LEFT}, [&] { EXPECT_EQ(status(), "Line 1     Row 1000  REPLACE") << h.screen(); }},
+         {{KC_INS, 'y'}, [&] { EXPECT_EQ(status(), "Line 1     Row 1000  LINE FULL") << h.screen(); }},
+         {{kF2}, [&] {
+            std::ifstream in(h.host("C:\\L.TXT"), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(1000, 'x') + "\n");
+          }}});
 }
 
 TEST_F(Editor, GoToLineAndItsRefusals) {

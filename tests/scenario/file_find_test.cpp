@@ -115,9 +115,11 @@ TEST_F(FileFind, NamesAreDataAndHiddenFilesFollowTheUserLevel) {
             EXPECT_EQ(trim(h.text(2, 6, 12)), "");  // hidden ones stay out for a beginner
           }},
          {{KC_ESC, KC_ALT_T, 'u', 'a'}, [] {}},
-         {keys({{KC_ALT_F, 'f'}, text_keys(".*"), {KC_ENTER}}),
-          [&] {  // an advanced user finds hidden files and searches hidden folders
-            EXPECT_EQ(trim(h.text(2, 4, 12)), ".dot.c") << h.screen();
+         {keys({{KC_ALT_F, 'f'}, text_keys("*.c"), {KC_ENTER}}),
+          [&] {  // an advanced user finds hidden files and searches hidden folders; a leading dot
+                 // belongs to the name
+            EXPECT_EQ(trim(h.text(2, 4, 12)), ".dot     c") << h.screen();
+            EXPECT_EQ(trim(h.text(2, 5, 12)), "in       c") << h.screen();
           }}});
 }
 

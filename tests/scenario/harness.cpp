@@ -141,7 +141,7 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
 
 bool Harness::drive(const std::function<std::optional<std::vector<KeyCode>>()>& next,
                     const std::vector<std::string>& options) {
-  platform::headless_reset(terminal_rows_);
+  platform::headless_reset(terminal_rows_, terminal_columns_);
   platform::headless_set_colours(terminal_colours_);
   winlib::keyboard_reset();  // no macro or registered key left over from an earlier run
   (void)winlib::set_sleep_routine([](int /*milliseconds*/) {});  // flash messages need no real pause
@@ -212,14 +212,22 @@ int Harness::attr(int col, int row) const {
 
 std::string Harness::screen() const {
   std::ostringstream out;
-  for (int r = 1; r <= 60; ++r) {
-    std::string line = row(r);
-    if (line.empty()) {
-      break;
-    }
-    out << line << '\n';
+  for (int r = 1; r <= rows(); ++r) {
+    out << row(r) << '\n';
   }
   return out.str();
+}
+
+void Harness::resize(int columns, int rows) {
+  platform::headless_resize(columns, rows);
+}
+
+int Harness::columns() {
+  return platform::video_mode_get().columns;
+}
+
+int Harness::rows() {
+  return platform::video_mode_get().rows;
 }
 
 }  // namespace scenario

@@ -89,6 +89,17 @@ class Harness {
 
   // Screen height for the display.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
+  // The terminal's size at start (80 x 25 unless set).
+  void set_terminal_size(int columns, int rows) {
+    terminal_columns_ = columns;
+    terminal_rows_ = rows;
+  }
+  // The terminal changes its size while the program runs (called from a check): the program follows
+  // before it takes the next key.
+  static void resize(int columns, int rows);
+  // The screen's size as the program uses it now.
+  [[nodiscard]] static int columns();
+  [[nodiscard]] static int rows();
   // A variable of the environment the program reads at start-up (besides MORVANE, which the harness
   // sets); the process's own environment is not changed.
   void set_env(const std::string& name, const std::string& value) { env_[name] = value; }
@@ -101,6 +112,7 @@ class Harness {
   std::string start_dir_ = "C:\\";
   std::string extra_drives_;
   int terminal_rows_ = 25;
+  int terminal_columns_ = 80;
   int terminal_colours_ = 16;
   std::map<std::string, std::string> env_;
 };

@@ -282,7 +282,7 @@ TEST_F(MainScreen, InsShowsAndHidesTheFunctionKeyBarAndF3ReReads) {
          {{KC_F1 + 2}, [&] { EXPECT_EQ(h.text(2, 4, 3), "NEW"); }}});
 }
 
-TEST_F(MainScreen, MaskKeepsDirectoriesAndDotFilesNeverShowUnderStarDotStar) {
+TEST_F(MainScreen, MaskKeepsDirectoriesAndABeginnerSeesNoDotFiles) {
   h.folder("C:\\A\\SUB");
   h.file("C:\\A\\NOTE.TXT");
   h.file("C:\\A\\PROG.C");

@@ -139,10 +139,10 @@ TEST_F(Menus, SetupDisplayModeSwitchesLayouts) {
 
 TEST_F(Menus, SetupUserlevelShowsHiddenFilesAtTheAdvancedLevel) {
   h.file("C:\\.hidden");
-  h.run({{keys({{'k'}, text_keys(".*"), {KC_ENTER}}), [&] { EXPECT_EQ(trim(h.text(2, 4, 16)), ""); }},
+  h.run({{{}, [&] { EXPECT_EQ(trim(h.text(2, 4, 16)), ""); }},
          {{KC_ALT_T, 'u', 'a'},
           [&] {
-            EXPECT_EQ(h.text(11, 4, 6), "hidden") << h.screen();  // shown as an extension alone
+            EXPECT_EQ(trim(h.text(2, 4, 16)), ".hidden") << h.screen();  // under the usual mask
             EXPECT_EQ(setup::setup_block.user_level, setup::LEVEL_ADVANCED);
           }},
          {{KC_ALT_T, 'u', 'b'}, [&] { EXPECT_EQ(trim(h.text(2, 4, 16)), ""); }}});

@@ -102,6 +102,37 @@ TEST_F(Programs, HostileNamesReachEveryProgramAsOneArgument) {
   }
 }
 
+// Two lines that once ran a name as code: a "#" after an escaped "(" starts no comment, and a name
+// may stand in a quoted default. Both print the name and run none of it; a line that would evaluate
+// the name is refused with a message and runs nothing.
+TEST_F(Programs, NamesPrintWhereTheyOnceRanAndAreRefusedWhereTheyWouldRun) {
+  write_setup();
+  auto typed = [](const std::string& text) { return keys({{'O', KC_ALT_D}, text_keys(text), {KC_ENTER}}); };
+  for (const std::string& name : {std::string("$(touch M1)"), std::string("`touch M2`")}) {
+    SCOPED_TRACE(name);
+    h.folder("C:\\H");
+    h.file("C:\\H\\" + name, "x");
+    h.start_in("C:\\H");
+    h.run({{keys({{KC_DOWN}, typed("echo x\\(#%")}),
+            [&] { EXPECT_EQ(trim(h.text(2, 4, 40)), "x(#" + name) << h.screen(); }},
+           {{'z'}, nullptr},
+           {typed("echo \"${X:-%}\""), [&] { EXPECT_EQ(trim(h.text(2, 4, 40)), name) << h.screen(); }},
+           {{'z'}, nullptr},
+           {typed("eval echo % > M3"),
+            [&] {
+              EXPECT_NE(h.screen().find("The file name cannot be placed safely there:"), std::string::npos)
+                  << h.screen();
+              EXPECT_NE(h.screen().find("eval echo " + name + " > M3"), std::string::npos);
+            }},
+           {{KC_ENTER}, [&] { EXPECT_NE(h.screen().find("ERROR"), std::string::npos) << h.screen(); }}});
+    for (const char* marker : {"M1", "M2", "M3"}) {
+      EXPECT_FALSE(std::filesystem::exists(h.host("C:\\H\\" + std::string(marker)))) << marker;
+      EXPECT_FALSE(std::filesystem::exists(h.host("C:\\" + std::string(marker)))) << marker;
+    }
+    std::filesystem::remove_all(h.host("C:\\H"));
+  }
+}
+
 TEST_F(Programs, CommandLineHistoryUpDownDelAndEscKeepsAPickedCommand) {
   h.file("C:\\A.TXT");
   write_setup();

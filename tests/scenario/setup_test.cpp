@@ -76,20 +76,19 @@ TEST_F(Setup, ColoursAreChosenShownSavedAndLoadedInTheNextRun) {
             int col = static_cast<int>(h.row(static_cast<int>(row)).find("FG :"));  // bytes = cells here
             EXPECT_EQ(h.attr(col + 1, static_cast<int>(row)), 0x26) << "shown in the colour under edit";
           }},
-         {{KC_ENTER, KC_ESC},
+         {{KC_ENTER},
           [&] {
-            EXPECT_FALSE(shows(h, "Color")) << "a change closes the Setup menu too: " << h.screen();
+            EXPECT_FALSE(shows(h, "Color")) << "a change closes the menus: " << h.screen();
             EXPECT_EQ(winlib::colour_slots[winlib::COL_MAIN_WINDOW], 0x26);
+            EXPECT_EQ(h.attr(LIST_COL, LIST_ROW), 0x26) << "shown at once";
           }},
-         {{KC_SHIFT_F1 + 2, KC_SHIFT_F1 + 2, KC_SHIFT_F1 + 2},  // windows opened afterwards take it
-          [&] { EXPECT_EQ(h.attr(LIST_COL, LIST_ROW), 0x26) << h.screen(); }},
          {{KC_ALT_T, 's'}, [&] {
             std::vector<unsigned char> bytes = file_bytes(h.setup_file());
             ASSERT_EQ(bytes.size(), 1158u);
             EXPECT_EQ(bytes[2], 0x26);
           }}});
   h.run({{{}, [&] { EXPECT_EQ(h.attr(LIST_COL, LIST_ROW), 0x26) << "loaded again"; }},
-         {{KC_ALT_T, 'c', KC_UP, KC_ENTER, KC_ESC}, [&] {  // "d" is Directories' hot key first
+         {{KC_ALT_T, 'c', KC_UP, KC_ENTER}, [&] {  // "d" is Directories' hot key first
             EXPECT_EQ(winlib::colour_slots, winlib::kDefaultColourSlots);
           }}});
 }

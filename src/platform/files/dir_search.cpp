@@ -147,7 +147,7 @@ void DirSearch::State::describe_range(std::size_t from, std::size_t to, bool& xa
     path.resize(folder_length);
     path += names[i];
     described_ok[i] =
-        describe_entry(fd, names[i].c_str(), path.c_str(), xattrs_left, described[i]) == NO_ERROR;
+        describe_entry_at(fd, names[i].c_str(), path.c_str(), xattrs_left, described[i]) == NO_ERROR;
   }
 }
 
@@ -219,7 +219,7 @@ Result DirSearch::State::literal_entry(std::string_view name, FindBuffer& out) {
   host_path.resize(folder_length);
   host_path += name;
   std::string entry_name(name);
-  Result result = describe_entry(::dirfd(folder), entry_name.c_str(), host_path.c_str(), xattrs, out);
+  Result result = describe_entry_at(::dirfd(folder), entry_name.c_str(), host_path.c_str(), xattrs, out);
   ::closedir(folder);
   folder = nullptr;
   if (result != NO_ERROR || !wanted_entry(out.attr)) {

@@ -1,20 +1,23 @@
 // The recursive directory walk: each folder is opened below its parent with O_NOFOLLOW, read whole
-// into a list (so that visitors may remove entries while it is handed out), ordered and handed to
+// into a listing (so that visitors may remove entries while it is handed out), ordered and handed to
 // the visitor; subfolders on another device are checked for pseudo file systems before they are read.
+// With workers, the listings of the folders ahead come from the read-ahead.
 #include "platform/files/dir_walk.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/files/drives.h"
-#include "platform/files/fs_info.h"
 #include "platform/files/host_attributes.h"
+#include "platform/files/walk_listing.h"
+#include "platform/files/walk_read_ahead.h"
 #include "platform/system/host_error.h"
 
 namespace platform {
@@ -48,94 +51,48 @@ std::string WalkEntry::os2_path() const {
 
 namespace {
 
-// One entry of a folder as it was read.
-struct Child {
-  std::string name;
-  WalkKind kind = WalkKind::file;
-};
-
-WalkKind kind_of_mode(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return WalkKind::directory;
-  }
-  if (S_ISLNK(mode)) {
-    return WalkKind::link;
-  }
-  return S_ISREG(mode) ? WalkKind::file : WalkKind::special;
-}
-
-// The kind from the directory entry; a file system that does not say gets one lstat.
-WalkKind kind_of_entry(int folder_fd, const struct dirent* entry) {
-  switch (entry->d_type) {
-    case DT_REG:
-      return WalkKind::file;
-    case DT_DIR:
-      return WalkKind::directory;
-    case DT_LNK:
-      return WalkKind::link;
-    case DT_UNKNOWN:
-      break;
-    default:
-      return WalkKind::special;
-  }
-  struct stat info {};
-  if (::fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return WalkKind::file;  // vanished meanwhile: a visitor's own call will say so
-  }
-  return kind_of_mode(info.st_mode);
-}
-
-bool is_dot_or_dot_dot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Reads every entry but "." and ".."; false when reading failed part way.
-bool read_children(DIR* folder, std::vector<Child>& children) {
-  int fd = ::dirfd(folder);
-  for (;;) {
-    errno = 0;
-    const struct dirent* entry = ::readdir(folder);
-    if (entry == nullptr) {
-      return errno == 0;
-    }
-    if (!is_dot_or_dot_dot(entry->d_name)) {
-      children.push_back({entry->d_name, kind_of_entry(fd, entry)});
-    }
-  }
-}
-
 class Walker {
  public:
-  Walker(WalkVisitor& visitor, const WalkOptions& options) : visitor_(visitor), options_(options) {}
+  Walker(WalkVisitor& visitor, const WalkOptions& options) : visitor_(visitor), options_(options) {
+    rules_.order = options.order;
+    rules_.same_file_system = options.same_file_system;
+    rules_.read_ahead = options.read_ahead;
+    rules_.name_less = &options.name_less;
+    rules_.wants_facts = &options.wants_facts;
+    rules_.probe = &options.probe;
+    if (options.workers > 0) {
+      read_ahead_ = std::make_unique<ReadAhead>(options.workers, rules_);
+    }
+  }
 
   WalkEnd run(const std::string& full, const std::string& host);
 
  private:
-  void order(std::vector<Child>& children) const;
-  bool walk_folder(DIR* folder, int depth, dev_t device);
-  void descend(const WalkEntry& entry, dev_t parent_device);
-  // Opens a folder's descriptor, checks its file system and calls enter; the folder stream on
-  // success, else nullptr (after the visitor has been told).
-  DIR* open_folder(const WalkEntry& entry, int fd, dev_t parent_device, dev_t& device);
-  WalkEntry entry_at(std::size_t name_start, int depth, WalkKind kind, int folder_fd,
-                     const char* at_name) const;
+  bool walk_folder(const std::shared_ptr<Listing>& listing, int depth);
+  void descend(const WalkEntry& entry, const Listing& parent, std::shared_ptr<Listing> read);
+  WalkEntry entry_at(std::size_t name_start, int depth, WalkKind kind, int folder_fd, const char* at_name,
+                     const WalkFacts* facts = nullptr) const;
   void step(WalkStep result) {
-    if (result == WalkStep::stop) {
+    if (result == WalkStep::stop && !stopped_) {
       stopped_ = true;
+      if (read_ahead_) {
+        read_ahead_->stop();
+      }
     }
   }
 
   WalkVisitor& visitor_;
   const WalkOptions& options_;
+  ListingRules rules_;
+  std::unique_ptr<ReadAhead> read_ahead_;
   std::string host_;  // the current entry's host path
   std::string start_os2_;
   std::size_t start_length_ = 0;
-  dev_t start_device_ = 0;
   bool stopped_ = false;
 };
 
 WalkEntry Walker::entry_at(std::size_t name_start, int depth, WalkKind kind, int folder_fd,
-                           const char* at_name) const {
+                           const char* at_name, const WalkFacts* facts) const {
   WalkEntry entry;
   std::string_view host(host_);
   entry.name = host.substr(name_start);
@@ -146,129 +103,92 @@ WalkEntry Walker::entry_at(std::size_t name_start, int depth, WalkKind kind, int
   entry.kind = kind;
   entry.folder_fd = folder_fd;
   entry.at_name = at_name;
+  entry.facts = facts;
   return entry;
 }
 
-void Walker::order(std::vector<Child>& children) const {
-  auto by_name = [this](const Child& a, const Child& b) {
-    return options_.name_less ? options_.name_less(a.name, b.name) : a.name < b.name;
-  };
-  auto files_before_folders = [](const Child& a, const Child& b) {
-    return a.kind != WalkKind::directory && b.kind == WalkKind::directory;
-  };
-  switch (options_.order) {
-    case WalkOrder::as_read:
-      break;
-    case WalkOrder::files_first:
-      std::stable_sort(children.begin(), children.end(), files_before_folders);
-      break;
-    case WalkOrder::by_name:
-      std::stable_sort(children.begin(), children.end(), by_name);
-      break;
-    case WalkOrder::files_first_by_name:
-      std::stable_sort(children.begin(), children.end(), [&](const Child& a, const Child& b) {
-        bool a_folder = a.kind == WalkKind::directory;
-        bool b_folder = b.kind == WalkKind::directory;
-        return a_folder != b_folder ? b_folder : by_name(a, b);
-      });
-      break;
+void Walker::descend(const WalkEntry& entry, const Listing& parent, std::shared_ptr<Listing> read) {
+  std::shared_ptr<Listing> folder = std::move(read);
+  bool ahead = folder != nullptr;
+  if (!ahead) {
+    folder = std::make_shared<Listing>();
+    (void)folder->open(parent.fd(), entry.at_name, parent.device(), false, rules_);
   }
-}
-
-DIR* Walker::open_folder(const WalkEntry& entry, int fd, dev_t parent_device, dev_t& device) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    int error = errno;
-    ::close(fd);
-    step(visitor_.not_entered(entry, WalkRefusal::unreadable, result_of_errno(error)));
-    return nullptr;
-  }
-  device = info.st_dev;
-  if (device != parent_device || entry.depth == 0) {
-    if (is_pseudo_device(device)) {
-      ::close(fd);
-      step(visitor_.not_entered(entry, WalkRefusal::pseudo_file_system, NO_ERROR));
-      return nullptr;
-    }
-    if (options_.same_file_system && device != start_device_ && entry.depth > 0) {
-      ::close(fd);
-      step(visitor_.not_entered(entry, WalkRefusal::other_file_system, NO_ERROR));
-      return nullptr;
-    }
-  }
-  DIR* folder = ::fdopendir(fd);
-  if (folder == nullptr) {
-    int error = errno;
-    ::close(fd);
-    step(visitor_.not_entered(entry, WalkRefusal::unreadable, result_of_errno(error)));
-    return nullptr;
-  }
-  WalkStep result = visitor_.enter(entry);
-  step(result);
-  if (result != WalkStep::go_on) {
-    ::closedir(folder);
-    return nullptr;
-  }
-  return folder;
-}
-
-void Walker::descend(const WalkEntry& entry, dev_t parent_device) {
-  int fd = ::openat(entry.folder_fd, entry.at_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    int error = errno;
-    Result result = error == ENOTDIR || error == ELOOP ? ERROR_PATH_NOT_FOUND : result_of_errno(error);
-    step(visitor_.not_entered(entry, WalkRefusal::unreadable, result));
+  if (folder->fd() < 0) {
+    step(visitor_.not_entered(entry, folder->refusal(), folder->error()));
     return;
   }
-  dev_t device = 0;
-  DIR* folder = open_folder(entry, fd, parent_device, device);
-  if (folder == nullptr) {
+  WalkStep entered = visitor_.enter(entry);
+  step(entered);
+  if (entered != WalkStep::go_on) {
     return;
+  }
+  if (!ahead) {
+    folder->read(host_, rules_);
   }
   std::size_t length = host_.size();
   std::size_t name_start = length - entry.name.size();
-  bool complete = walk_folder(folder, entry.depth, device);
+  bool complete = walk_folder(folder, entry.depth);
   host_.resize(length);  // the walk below may have moved the buffer: the entry's views are rebuilt
-  ::closedir(folder);
-  WalkEntry again = entry_at(name_start, entry.depth, entry.kind, entry.folder_fd, entry.at_name);
+  folder.reset();
+  WalkEntry again =
+      entry_at(name_start, entry.depth, entry.kind, entry.folder_fd, entry.at_name, entry.facts);
   WalkStep result = visitor_.leave(again, complete);
   if (!stopped_) {
     step(result);
   }
 }
 
-bool Walker::walk_folder(DIR* folder, int depth, dev_t device) {
-  std::vector<Child> children;
-  bool complete = read_children(folder, children);
-  order(children);
-  int fd = ::dirfd(folder);
+bool Walker::walk_folder(const std::shared_ptr<Listing>& listing, int depth) {
+  const std::vector<ListedEntry>& entries = listing->entries();
+  std::shared_ptr<ReadAhead::Batch> batch;
+  if (read_ahead_ && !stopped_) {
+    std::vector<std::uint32_t> folders;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].kind == WalkKind::directory) {
+        folders.push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+    if (!folders.empty()) {
+      batch = read_ahead_->queue(listing, host_, folders);
+    }
+  }
+  std::size_t folder_item = 0;
   std::size_t length = host_.size();
-  for (const Child& child : children) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
     if (stopped_) {
       break;
     }
+    const ListedEntry& child = entries[i];
     host_.resize(length);
     if (host_.empty() || host_.back() != '/') {
       host_ += '/';
     }
     std::size_t name_start = host_.size();
-    host_ += child.name;
-    WalkEntry entry = entry_at(name_start, depth + 1, child.kind, fd, child.name.c_str());
+    host_.append(listing->name(child));
+    WalkEntry entry =
+        entry_at(name_start, depth + 1, child.kind, listing->fd(), listing->c_name(child), listing->facts(i));
     if (child.kind == WalkKind::directory) {
-      descend(entry, device);
+      std::shared_ptr<Listing> read = batch ? read_ahead_->take(*batch, folder_item++) : nullptr;
+      descend(entry, *listing, std::move(read));
     } else {
       step(visitor_.visit(entry));
     }
   }
+  if (batch) {
+    read_ahead_->finish(*batch);
+  }
   host_.resize(length);
-  return complete && !stopped_;
+  return listing->complete() && !stopped_;
 }
 
 WalkEnd Walker::run(const std::string& full, const std::string& host) {
   start_os2_ = full;
   host_.reserve(host.size() + 1024);
   host_ = host;
-  start_length_ = host_.size();
+  start_length_ = host_ == "/" ? 0 : host_.size();  // the host root's entries are "/NAME"
+  rules_.start_os2 = start_os2_;
+  rules_.start_host_length = start_length_;
   std::size_t name_start = host_.rfind('/') + 1;
   WalkEntry start = entry_at(name_start, 0, WalkKind::directory, AT_FDCWD, host.c_str());
   int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (full.size() <= 3 ? 0 : O_NOFOLLOW);
@@ -280,13 +200,19 @@ WalkEnd Walker::run(const std::string& full, const std::string& host) {
     return stopped_ ? WalkEnd::stopped : WalkEnd::completed;
   }
   struct stat info {};
-  start_device_ = ::fstat(fd, &info) == 0 ? info.st_dev : 0;
-  dev_t device = 0;
-  DIR* folder = open_folder(start, fd, start_device_, device);
-  if (folder != nullptr) {
-    bool complete = walk_folder(folder, 0, device);
+  rules_.start_device = ::fstat(fd, &info) == 0 ? info.st_dev : 0;
+  auto listing = std::make_shared<Listing>();
+  if (!listing->adopt(fd, rules_)) {
+    step(visitor_.not_entered(start, listing->refusal(), listing->error()));
+    return stopped_ ? WalkEnd::stopped : WalkEnd::completed;
+  }
+  WalkStep entered = visitor_.enter(start);
+  step(entered);
+  if (entered == WalkStep::go_on) {
+    listing->read(host_, rules_);
+    bool complete = walk_folder(listing, 0);
     host_.resize(start_length_);
-    ::closedir(folder);
+    listing.reset();
     WalkStep result =
         visitor_.leave(entry_at(name_start, 0, WalkKind::directory, AT_FDCWD, host.c_str()), complete);
     if (!stopped_) {
@@ -297,6 +223,11 @@ WalkEnd Walker::run(const std::string& full, const std::string& host) {
 }
 
 }  // namespace
+
+int walk_workers() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 2U, 4U));
+}
 
 Result walk_directory(std::string_view start_os2, WalkVisitor& visitor, const WalkOptions& options,
                       WalkEnd& end) {
@@ -316,6 +247,10 @@ Result walk_directory(std::string_view start_os2, WalkVisitor& visitor, const Wa
 }
 
 Result walk_stat(const WalkEntry& entry, WalkStat& out) {
+  if (entry.facts != nullptr && (entry.facts->read & WALK_READ_STAT) != 0) {
+    out = entry.facts->stat;
+    return entry.facts->stat_result;
+  }
   struct stat info {};
   if (::fstatat(entry.folder_fd, entry.at_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return result_of_errno(errno, std::string(entry.host_path));
@@ -330,9 +265,17 @@ Result walk_stat(const WalkEntry& entry, WalkStat& out) {
 }
 
 Result walk_describe(const WalkEntry& entry, FindBuffer& out) {
+  if (entry.facts != nullptr && (entry.facts->read & WALK_READ_DESCRIBE) != 0) {
+    out.attr = entry.facts->attr;
+    out.size = entry.facts->size;
+    out.write_date = entry.facts->write_date;
+    out.write_time = entry.facts->write_time;
+    out.name.assign(entry.name);
+    return entry.facts->describe_result;
+  }
   bool xattrs = true;
   std::string host(entry.host_path);
-  Result result = describe_entry(entry.folder_fd, entry.at_name, host.c_str(), xattrs, out);
+  Result result = describe_entry_at(entry.folder_fd, entry.at_name, host.c_str(), xattrs, out);
   if (result == NO_ERROR) {
     out.name.assign(entry.name);
   }
@@ -343,9 +286,12 @@ bool walk_is_hidden(const WalkEntry& entry) {
   if (!entry.name.empty() && entry.name[0] == '.') {
     return true;
   }
+  if (entry.facts != nullptr && (entry.facts->read & WALK_READ_HIDDEN) != 0) {
+    return entry.facts->hidden;
+  }
   bool supported = true;
   std::string host(entry.host_path);
-  int stored = read_stored_bits(host.c_str(), supported);
+  int stored = read_stored_bits_at(entry.folder_fd, entry.at_name, host.c_str(), supported);
   return stored >= 0 && (stored & FILE_HIDDEN) != 0;
 }
 

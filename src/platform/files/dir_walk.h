@@ -10,8 +10,13 @@
 // While a call runs, `WalkEntry::folder_fd` is the open folder that holds the entry, so a visitor
 // can work on the entry relative to it (the helpers at the end of this file do that for it) without
 // the host resolving the whole path again.
+//
+// With WalkOptions::workers, worker threads read the folders the walk will enter next (their entries
+// in order and the facts the walk asks for) while the visitor works; the visitor still gets every call
+// on the calling thread, in exactly the order of a walk without workers.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +42,37 @@ enum class WalkRefusal : std::uint8_t {
   other_file_system,   // another mount below the start, with WalkOptions::same_file_system
 };
 
+// Facts about one entry, read without following a link.
+struct WalkStat {
+  std::uint64_t size = 0;          // bytes (0 for folders)
+  std::int64_t mtime_seconds = 0;  // last write, seconds since 1970
+  std::uint32_t mtime_nanoseconds = 0;
+  std::uint32_t mode = 0;  // permission bits (07777)
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// What a walk reads for its entries ahead of the visitor (WalkOptions::read_ahead), so that
+// walk_stat, walk_is_hidden and walk_describe answer from memory.
+inline constexpr std::uint8_t WALK_READ_STAT = 1;      // walk_stat's facts
+inline constexpr std::uint8_t WALK_READ_HIDDEN = 2;    // walk_is_hidden's answer
+inline constexpr std::uint8_t WALK_READ_DESCRIBE = 4;  // walk_describe's facts (all but the name)
+inline constexpr std::uint8_t WALK_READ_PROBE = 8;     // the answer of WalkOptions::probe
+
+// The facts read ahead for one entry.
+struct WalkFacts {
+  std::uint8_t read = 0;  // the WALK_READ_* bits that were read
+  bool hidden = false;
+  Result stat_result = NO_ERROR;
+  WalkStat stat;
+  Result describe_result = NO_ERROR;
+  std::uint8_t attr = 0;
+  std::uint64_t size = 0;
+  std::uint16_t write_date = 0;
+  std::uint16_t write_time = 0;
+  bool probe = false;
+};
+
 // One entry as the walk reports it. The views are valid during the call only.
 struct WalkEntry {
   std::string_view name;       // the last component as the host spells it ("" for the host root)
@@ -45,8 +81,9 @@ struct WalkEntry {
   std::string_view start_os2;  // the start folder as an absolute OS/2 path ("C:\SRC")
   int depth = 0;               // 0 for the start folder, 1 for its entries, ...
   WalkKind kind = WalkKind::file;
-  int folder_fd = -1;        // the open folder that holds the entry (see walk_* helpers)
-  const char* at_name = "";  // the entry's name relative to `folder_fd` (a full path for the start)
+  int folder_fd = -1;                // the open folder that holds the entry (see walk_* helpers)
+  const char* at_name = "";          // the entry's name relative to `folder_fd` (a full path for the start)
+  const WalkFacts* facts = nullptr;  // what was read ahead for it, or null
 
   // The entry's OS/2 path: the start's OS/2 path, "\" and the relative part with "\" separators.
   [[nodiscard]] std::string os2_path() const;
@@ -87,9 +124,25 @@ struct WalkOptions {
   WalkOrder order = WalkOrder::as_read;
   // Do not enter folders on another file system than the start folder's (as rm and du -x).
   bool same_file_system = false;
-  // Comparison for the by-name orders; empty means byte order.
+  // Comparison for the by-name orders; empty means byte order. With workers it runs on their threads.
   std::function<bool(std::string_view, std::string_view)> name_less;
+  // The facts read ahead for each entry (WALK_READ_* bits), for the entries `wants_facts` accepts
+  // (all when it is empty; with workers it runs on their threads).
+  std::uint8_t read_ahead = 0;
+  std::function<bool(std::string_view name, WalkKind kind)> wants_facts;
+  // A check of an entry that reads nothing but the entry (a text search of a file), given its OS/2
+  // path; with WALK_READ_PROBE its answer is kept in WalkFacts::probe. With workers it runs on their
+  // threads, side by side, and ends early (its answer unused) once `stopping` is set.
+  std::function<bool(const std::string& os2_path, const std::atomic<bool>& stopping)> probe;
+  // Threads that read the next folders ahead of the visitor; 0 reads each folder when the walk
+  // reaches it. A folder is read ahead before the visitor has seen the entries in front of it, so a
+  // visitor that changes other folders than the one it is in (a command run on every file) keeps 0.
+  // At most this many folders are held read ahead at any time.
+  int workers = 0;
 };
+
+// The number of read-ahead workers a walk takes on this machine.
+[[nodiscard]] int walk_workers();
 
 // How a walk ended.
 enum class WalkEnd : std::uint8_t {
@@ -104,16 +157,6 @@ enum class WalkEnd : std::uint8_t {
 // even be named; a start that cannot be opened is reported to not_entered and the walk completes.
 [[nodiscard]] Result walk_directory(std::string_view start_os2, WalkVisitor& visitor,
                                     const WalkOptions& options, WalkEnd& end);
-
-// Facts about one entry, read without following a link.
-struct WalkStat {
-  std::uint64_t size = 0;          // bytes (0 for folders)
-  std::int64_t mtime_seconds = 0;  // last write, seconds since 1970
-  std::uint32_t mtime_nanoseconds = 0;
-  std::uint32_t mode = 0;  // permission bits (07777)
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-};
 
 // Reads the entry's facts (fstatat on its folder).
 [[nodiscard]] Result walk_stat(const WalkEntry& entry, WalkStat& out);

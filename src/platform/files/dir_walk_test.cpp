@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,6 +111,88 @@ TEST_F(DirWalk, EntriesCarryTheirPathsAndFacts) {
   EXPECT_EQ(facts.stat.size, 1000U);
   EXPECT_EQ(facts.found.size, 1000U);
   EXPECT_EQ(facts.found.name, "data.bin");
+}
+
+// Writes every call with the facts an entry carries, so that walks with and without read-ahead can be
+// compared call for call.
+class FactRecorder : public Recorder {
+ public:
+  WalkStep visit(const WalkEntry& entry) override {
+    WalkStat stat;
+    FindBuffer found;
+    Result stated = walk_stat(entry, stat);
+    Result described = walk_describe(entry, found);
+    log.push_back("facts " + std::string(entry.relative) + " " + std::to_string(stated) + " " +
+                  std::to_string(stat.size) + " " + std::to_string(stat.mode) + " " +
+                  std::to_string(described) + " " + std::to_string(found.attr) + " " +
+                  std::to_string(found.size) + " " + (walk_is_hidden(entry) ? "hidden" : "shown"));
+    return Recorder::visit(entry);
+  }
+  WalkStep enter(const WalkEntry& folder) override {
+    log.push_back(std::string("hidden? ") + (folder.depth > 0 && walk_is_hidden(folder) ? "yes" : "no"));
+    return Recorder::enter(folder);
+  }
+};
+
+TEST_F(DirWalk, ReadAheadGivesTheSameCallsAndFactsInTheSameOrder) {
+  // A tree wider and deeper than the read-ahead holds, with links, an unreadable folder, a hidden
+  // bit and dot names.
+  for (int a = 0; a < 6; ++a) {
+    for (int b = 0; b < 5; ++b) {
+      std::string dir = "T/d" + std::to_string(a) + "/e" + std::to_string(b);
+      file(dir + "/f.txt", std::string(static_cast<std::size_t>(a * 10 + b), 'x'));
+      file(dir + "/.dot");
+      folder.folder(dir + "/empty");
+    }
+  }
+  file("T/top.bin", "1234");
+  std::filesystem::create_directory_symlink(folder.host("T/d1"), folder.host("T/d2/link"));
+  std::filesystem::create_symlink("missing", folder.host("T/d3/broken"));
+  bool xattrs = ::setxattr(folder.host("T/d4/e1/f.txt").c_str(), "user.DOSATTRIB", "0x2", 3, 0) == 0 &&
+                ::setxattr(folder.host("T/d5/e0").c_str(), "user.DOSATTRIB", "0x2", 3, 0) == 0;
+  std::filesystem::permissions(folder.host("T/d0/e3"), std::filesystem::perms::none);
+  struct Case {
+    WalkOrder order;
+    std::uint8_t read_ahead;
+    std::string stop_at;
+  };
+  const Case cases[] = {
+      {WalkOrder::by_name, 0, ""},
+      {WalkOrder::files_first_by_name, WALK_READ_STAT | WALK_READ_HIDDEN, ""},
+      {WalkOrder::files_first_by_name, WALK_READ_DESCRIBE | WALK_READ_HIDDEN, ""},
+      {WalkOrder::by_name, WALK_READ_STAT | WALK_READ_DESCRIBE | WALK_READ_HIDDEN, "top.bin"},
+      {WalkOrder::by_name, WALK_READ_STAT, "f.txt"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> logs[2];
+    for (int workers : {0, 3}) {
+      FactRecorder recorder;
+      recorder.stop_at = c.stop_at;
+      WalkOptions options;
+      options.order = c.order;
+      options.read_ahead = c.read_ahead;
+      options.workers = workers;
+      WalkEnd end = WalkEnd::completed;
+      ASSERT_EQ(walk_directory("C:\\T", recorder, options, end), NO_ERROR);
+      logs[workers == 0 ? 0 : 1] = recorder.log;
+    }
+    EXPECT_EQ(logs[0], logs[1]) << "order " << static_cast<int>(c.order) << ", stop at " << c.stop_at;
+    EXPECT_GT(logs[0].size(), c.stop_at.empty() ? 200U : 3U);
+  }
+  if (xattrs) {
+    FactRecorder recorder;
+    WalkOptions options;
+    options.order = WalkOrder::by_name;
+    options.read_ahead = WALK_READ_HIDDEN;
+    options.workers = 2;
+    WalkEnd end = WalkEnd::completed;
+    ASSERT_EQ(walk_directory("C:\\T\\d4\\e1", recorder, options, end), NO_ERROR);
+    EXPECT_NE(std::find_if(recorder.log.begin(), recorder.log.end(),
+                           [](const std::string& line) {
+                             return line.starts_with("facts f.txt") && line.ends_with(" hidden");
+                           }),
+              recorder.log.end());
+  }
 }
 
 TEST_F(DirWalk, NeverFollowsALink) {

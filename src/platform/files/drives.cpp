@@ -2,6 +2,7 @@
 // and the translation between OS/2 paths and host paths.
 #include "platform/files/drives.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include "platform/files/drive_setting.h"
 #include "platform/files/os2_path.h"
+#include "platform/system/host_error.h"
 
 namespace platform {
 namespace {
@@ -347,7 +349,8 @@ Result change_directory(std::string_view path) {
     return ERROR_PATH_NOT_FOUND;
   }
   if (::access(host.c_str(), X_OK) != 0) {
-    return ERROR_ACCESS_DENIED;
+    (void)result_of_errno(errno, host);  // its text says why
+    return host_error_as(ERROR_ACCESS_DENIED);
   }
   result = drives.set_dir(full);
   if (result == NO_ERROR && full[0] == drives.current()) {

@@ -71,7 +71,23 @@ class Fd {
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) {
+        ::close(fd_);
+      }
+      fd_ = other.release();
+    }
+    return *this;
+  }
   [[nodiscard]] int get() const { return fd_; }
+  // Gives the descriptor up without closing it.
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now; the close's own result (a delayed write error shows here).
   int close() {
     if (fd_ < 0) {
@@ -379,12 +395,24 @@ bool can_link_open_files() {
   return can;
 }
 
-// A target that does not exist yet is written as an unnamed file in its folder and linked in under its
-// name only when the copy is whole: nothing partial is ever visible under the name, and a program
-// killed meanwhile leaves nothing behind. False in `tried` when the file system has no unnamed files
-// (the caller then takes a named temporary file).
-Result copy_into_unnamed(int source_fd, const struct stat& info, const std::string& target,
-                         const CopyProgress& progress, CopyStage& stage, bool& tried) {
+// Makes the open unnamed file `fd` visible as `target`: through the descriptor itself where the host
+// allows it, else through its /proc name.
+int link_unnamed(int fd, const std::string& target) {
+  if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOENT && errno != EINVAL) {
+    return -1;
+  }
+  char link_path[64];
+  std::snprintf(link_path, sizeof link_path, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, link_path, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Writes the copy into an unnamed file in the folder of `target`; `fd` receives it. False in `tried`
+// when the file system has no unnamed files.
+Result write_unnamed(int source_fd, const struct stat& info, const std::string& target,
+                     const CopyProgress& progress, CopyStage& stage, bool& tried, Fd& written) {
   tried = false;
   stage = CopyStage::target;
   std::string folder = target.substr(0, std::max<std::size_t>(target.rfind('/'), 1));
@@ -398,7 +426,7 @@ Result copy_into_unnamed(int source_fd, const struct stat& info, const std::stri
     return result_of_errno(error, target);
   }
   tried = true;
-  Fd written(target_fd);
+  written = Fd(target_fd);
   stage = CopyStage::none;
   DataCopy copy(source_fd, target_fd, static_cast<std::uint64_t>(info.st_size), progress);
   Result result = copy.run(stage);
@@ -410,9 +438,12 @@ Result copy_into_unnamed(int source_fd, const struct stat& info, const std::stri
     stage = CopyStage::write;
     return result_of_errno(errno);
   }
-  char link_path[64];
-  std::snprintf(link_path, sizeof link_path, "/proc/self/fd/%d", target_fd);
-  if (::linkat(AT_FDCWD, link_path, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+  return NO_ERROR;
+}
+
+// Links the written unnamed file in under its name and closes it.
+Result link_and_close(Fd& written, const std::string& target, CopyStage& stage) {
+  if (link_unnamed(written.get(), target) != 0) {
     stage = CopyStage::target;
     return result_of_errno(errno, target);
   }
@@ -425,13 +456,23 @@ Result copy_into_unnamed(int source_fd, const struct stat& info, const std::stri
   return NO_ERROR;
 }
 
-}  // namespace
+// A target that does not exist yet is written as an unnamed file in its folder and linked in under its
+// name only when the copy is whole: nothing partial is ever visible under the name, and a program
+// killed meanwhile leaves nothing behind. False in `tried` when the file system has no unnamed files
+// (the caller then takes a named temporary file).
+Result copy_into_unnamed(int source_fd, const struct stat& info, const std::string& target,
+                         const CopyProgress& progress, CopyStage& stage, bool& tried) {
+  Fd written;
+  Result result = write_unnamed(source_fd, info, target, progress, stage, tried, written);
+  if (!tried || result != NO_ERROR || stage != CopyStage::none) {
+    return result;
+  }
+  return link_and_close(written, target, stage);
+}
 
-Result copy_file_data(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
-                      CopyStage& stage, CopyWrite write, bool target_absent) {
-  stage = CopyStage::source;
+// Opens the regular file to copy; stage source with the failure.
+Result open_source(std::string_view source_os2, Fd& source, struct stat& info) {
   std::string source_host;
-  std::string target_host;
   Result result = resolve(source_os2, source_host);
   if (result != NO_ERROR) {
     return result;
@@ -440,13 +481,27 @@ Result copy_file_data(std::string_view source_os2, std::string_view target_os2, 
   if (source_fd < 0) {
     return result_of_errno(errno, source_host);
   }
-  Fd source(source_fd);
-  struct stat info {};
+  source = Fd(source_fd);
   if (::fstat(source_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     return ERROR_ACCESS_DENIED;  // folders, FIFOs, sockets and devices are never read
   }
   // O_NONBLOCK only kept the open from waiting on a FIFO or device; it does nothing to a regular file.
+  return NO_ERROR;
+}
+
+}  // namespace
+
+Result copy_file_data(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
+                      CopyStage& stage, CopyWrite write, bool target_absent) {
+  stage = CopyStage::source;
+  Fd source;
+  struct stat info {};
+  Result result = open_source(source_os2, source, info);
+  if (result != NO_ERROR) {
+    return result;
+  }
   stage = CopyStage::target;
+  std::string target_host;
   result = resolve(target_os2, target_host);
   if (result != NO_ERROR) {
     return result;
@@ -454,14 +509,80 @@ Result copy_file_data(std::string_view source_os2, std::string_view target_os2, 
   std::string target = target_absent ? target_host : written_target(target_host);
   if (target_absent && write == CopyWrite::through_temporary && can_link_open_files()) {
     bool tried = false;
-    result = copy_into_unnamed(source_fd, info, target, progress, stage, tried);
+    result = copy_into_unnamed(source.get(), info, target, progress, stage, tried);
     if (tried) {
       return result;
     }
   }
   return write == CopyWrite::in_place
-             ? copy_in_place(source_fd, info, target, progress, stage)
-             : copy_through_temporary(source_fd, info, target, progress, stage, target_absent);
+             ? copy_in_place(source.get(), info, target, progress, stage)
+             : copy_through_temporary(source.get(), info, target, progress, stage, target_absent);
+}
+
+StagedCopy::~StagedCopy() {
+  drop();
+}
+
+StagedCopy::StagedCopy(StagedCopy&& other) noexcept : fd_(other.fd_), target_(std::move(other.target_)) {
+  other.fd_ = -1;
+}
+
+StagedCopy& StagedCopy::operator=(StagedCopy&& other) noexcept {
+  if (this != &other) {
+    drop();
+    fd_ = other.fd_;
+    target_ = std::move(other.target_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void StagedCopy::drop() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+Result StagedCopy::commit(CopyStage& stage) {
+  stage = CopyStage::none;
+  Fd written(fd_);
+  fd_ = -1;
+  return link_and_close(written, target_, stage);
+}
+
+Result stage_copy(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
+                  CopyStage& stage, StagedCopy& out) {
+  out.drop();
+  stage = CopyStage::source;
+  Fd source;
+  struct stat info {};
+  Result result = open_source(source_os2, source, info);
+  if (result != NO_ERROR) {
+    return result;
+  }
+  stage = CopyStage::target;
+  std::string target;
+  result = resolve(target_os2, target);
+  if (result != NO_ERROR) {
+    return result;
+  }
+  if (!can_link_open_files()) {
+    stage = CopyStage::none;
+    return ERROR_NOT_SUPPORTED;
+  }
+  bool tried = false;
+  Fd written;
+  result = write_unnamed(source.get(), info, target, progress, stage, tried, written);
+  if (!tried) {
+    stage = CopyStage::none;
+    return ERROR_NOT_SUPPORTED;
+  }
+  if (result == NO_ERROR && stage == CopyStage::none) {
+    out.fd_ = written.release();
+    out.target_ = std::move(target);
+  }
+  return result;
 }
 
 }  // namespace platform

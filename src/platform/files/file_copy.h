@@ -74,6 +74,37 @@ using CopyProgress = std::function<bool(std::uint64_t copied)>;
                                     CopyWrite write = CopyWrite::through_temporary,
                                     bool target_absent = false);
 
+// A copy whose data is complete in an unnamed file in the target's folder but not yet visible under
+// the target's name (see stage_copy). Dropping it without commit() leaves nothing behind.
+class StagedCopy {
+ public:
+  StagedCopy() = default;
+  ~StagedCopy();
+  StagedCopy(StagedCopy&& other) noexcept;
+  StagedCopy& operator=(StagedCopy&& other) noexcept;
+  StagedCopy(const StagedCopy&) = delete;
+  StagedCopy& operator=(const StagedCopy&) = delete;
+
+  // Links the copy in under the target's name (it must not exist). NO_ERROR, or the failure with
+  // `stage` saying where (target: the name could not be made; write: the close failed).
+  [[nodiscard]] Result commit(CopyStage& stage);
+  // Drops the copy now.
+  void drop();
+
+ private:
+  friend Result stage_copy(std::string_view, std::string_view, const CopyProgress&, CopyStage&, StagedCopy&);
+  int fd_ = -1;
+  std::string target_;  // host path
+};
+
+// Copies the regular file `source_os2` (a link is followed) as copy_file_data does for a target that
+// does not exist, but leaves the copy unnamed in `out` until its commit: so copies may be made side by
+// side and become visible one by one in a fixed order. ERROR_NOT_SUPPORTED (stage none) when the
+// target's file system has no unnamed files; the caller then copies with copy_file_data. May run on
+// any thread.
+[[nodiscard]] Result stage_copy(std::string_view source_os2, std::string_view target_os2,
+                                const CopyProgress& progress, CopyStage& stage, StagedCopy& out);
+
 // Makes `target_os2` a symbolic link with the same text as the link `source_os2` (through a temporary
 // name, so that an existing target is replaced only when the new link exists).
 [[nodiscard]] Result copy_link(std::string_view source_os2, std::string_view target_os2);

@@ -51,8 +51,8 @@ Result make_dir(std::string_view path) {
     return NO_ERROR;
   }
   result = errno_result(host);
-  return result == ERROR_FILE_EXISTS      ? ERROR_ACCESS_DENIED
-         : result == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND
+  return result == ERROR_FILE_EXISTS      ? host_error_as(ERROR_ACCESS_DENIED)
+         : result == ERROR_FILE_NOT_FOUND ? host_error_as(ERROR_PATH_NOT_FOUND)
                                           : result;
 }
 
@@ -136,7 +136,7 @@ Result move_path(std::string_view from, std::string_view to) {
   }
   result = errno_result(to_host);
   return result == ERROR_FILE_EXISTS || result == ERROR_INVALID_PARAMETER || result == ERROR_DIR_NOT_EMPTY
-             ? ERROR_ACCESS_DENIED
+             ? host_error_as(ERROR_ACCESS_DENIED)
              : result;
 }
 

@@ -19,11 +19,18 @@ inline constexpr std::uint8_t STORED_BITS = FILE_HIDDEN | FILE_SYSTEM | FILE_ARC
 // false when the file system keeps no extended attributes.
 [[nodiscard]] int read_stored_bits(const char* host_path, bool& supported);
 
+// The same for the entry `name` of the open folder `dir_fd`, read relative to it where the host can
+// (getxattrat), else through `host_path` (the entry's full host path).
+[[nodiscard]] int read_stored_bits_at(int dir_fd, const char* name, const char* host_path, bool& supported);
+
 // Fills `out` (all but its name) for the entry `name` of the open folder `dir_fd`. `host_path` is the
 // entry's full host path (for the extended attribute and the dot-name rule); `xattrs` is cleared when the
 // file system has none, so that later entries skip the read. Returns NO_ERROR or the stat failure.
 [[nodiscard]] Result describe_entry(int dir_fd, const char* name, const char* host_path, bool& xattrs,
                                     FindBuffer& out);
+// The same with the extended attribute read relative to `dir_fd` (see read_stored_bits_at).
+[[nodiscard]] Result describe_entry_at(int dir_fd, const char* name, const char* host_path, bool& xattrs,
+                                       FindBuffer& out);
 
 // The entry's bits apart from the stored ones: directory, read-only, system for special files, link,
 // hidden for a dot name; archive for non-directories when `stored` is -1.

@@ -185,8 +185,15 @@ Result run_child(const std::vector<std::string>& argv, ChildOutput output, Child
   return NO_ERROR;
 }
 
-Result run_command_line(std::string_view line, ChildOutput output, ChildEnd& end) {
-  return run_child({command_processor(), "-c", std::string(line)}, output, end);
+Result run_command_line(std::string_view line, const std::vector<std::string>& arguments, ChildOutput output,
+                        ChildEnd& end) {
+  std::string processor = command_processor();
+  std::vector<std::string> argv = {processor, "-c", std::string(line)};
+  if (!arguments.empty()) {
+    argv.push_back(processor);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+  }
+  return run_child(argv, output, end);
 }
 
 int running_child() {

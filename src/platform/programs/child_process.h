@@ -35,8 +35,10 @@ struct ChildEnd {
 // started, else NO_ERROR and `end` says how it ended.
 [[nodiscard]] Result run_child(const std::vector<std::string>& argv, ChildOutput output, ChildEnd& end);
 
-// Runs the processor with "-c" and `line`.
-[[nodiscard]] Result run_command_line(std::string_view line, ChildOutput output, ChildEnd& end);
+// Runs the processor with "-c" and `line`, then the processor's name as $0 and `arguments` as the
+// positional parameters: `PROCESSOR -c LINE PROCESSOR ARGUMENTS...`.
+[[nodiscard]] Result run_command_line(std::string_view line, const std::vector<std::string>& arguments,
+                                      ChildOutput output, ChildEnd& end);
 
 // The process id of the child program that runs now, or 0. When this program ends by a signal while a
 // child runs, the child and what it started get SIGTERM (they must not keep the terminal that is being

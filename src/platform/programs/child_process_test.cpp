@@ -17,10 +17,10 @@ namespace {
 
 TEST(ChildProcess, ReportsExitCodesSignalsAndMissingPrograms) {
   ChildEnd end;
-  ASSERT_EQ(run_command_line("exit 7", ChildOutput::console, end), NO_ERROR);
+  ASSERT_EQ(run_command_line("exit 7", {}, ChildOutput::console, end), NO_ERROR);
   EXPECT_EQ(end.exit_code, 7);
   EXPECT_EQ(end.signal, 0);
-  ASSERT_EQ(run_command_line("kill -TERM $$", ChildOutput::console, end), NO_ERROR);
+  ASSERT_EQ(run_command_line("kill -TERM $$", {}, ChildOutput::console, end), NO_ERROR);
   EXPECT_EQ(end.exit_code, -1);
   EXPECT_EQ(end.signal, SIGTERM);
   EXPECT_EQ(run_child({"/nonexistent/program"}, ChildOutput::console, end), ERROR_FILE_NOT_FOUND);
@@ -36,13 +36,13 @@ TEST(ChildProcess, BreakSignalsAreIgnoredHereAndDefaultInTheChild) {
   struct sigaction saved {};
   sigaction(SIGINT, &ignore, &saved);
   ChildEnd end;
-  ASSERT_EQ(run_command_line("kill -INT $$; exit 3", ChildOutput::console, end), NO_ERROR);
+  ASSERT_EQ(run_command_line("kill -INT $$; exit 3", {}, ChildOutput::console, end), NO_ERROR);
   EXPECT_EQ(end.signal, SIGINT);
 
   struct sigaction fatal {};
   fatal.sa_handler = SIG_DFL;
   sigaction(SIGINT, &fatal, nullptr);
-  ASSERT_EQ(run_command_line("kill -INT $PPID; sleep 0.1; exit 3", ChildOutput::console, end), NO_ERROR);
+  ASSERT_EQ(run_command_line("kill -INT $PPID; sleep 0.1; exit 3", {}, ChildOutput::console, end), NO_ERROR);
   EXPECT_EQ(end.exit_code, 3);  // this process is still here to see it
   sigaction(SIGINT, &saved, nullptr);
 }
@@ -61,7 +61,7 @@ TEST(ChildProcess, CapturedOutputReachesTheSinkFromBothStreams) {
   ASSERT_EQ(capture_start(false), NO_ERROR);
   output_gate_clear();
   ChildEnd end;
-  ASSERT_EQ(run_command_line("printf out; printf err >&2", ChildOutput::capture, end), NO_ERROR);
+  ASSERT_EQ(run_command_line("printf out; printf err >&2", {}, ChildOutput::capture, end), NO_ERROR);
   EXPECT_TRUE(capture_drain(std::chrono::seconds(10)));
   output_gate_set();
   capture_stop();

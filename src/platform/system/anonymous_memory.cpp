@@ -79,7 +79,7 @@ AnonymousMemory& AnonymousMemory::operator=(AnonymousMemory&& other) noexcept {
   return *this;
 }
 
-bool AnonymousMemory::allocate(std::size_t size) {
+bool AnonymousMemory::allocate(std::size_t size, bool back_now) {
   release();
   const bool huge = size >= kHugePage;
   const std::size_t unit = huge ? kHugePage : page_size();
@@ -95,7 +95,7 @@ bool AnonymousMemory::allocate(std::size_t size) {
   if (huge) {
     (void)::madvise(block, length, MADV_HUGEPAGE);  // a kernel without huge pages just ignores it
   }
-  if (!populate(block, length)) {
+  if (back_now && !populate(block, length)) {
     ::munmap(block, length);
     return false;
   }
@@ -103,6 +103,12 @@ bool AnonymousMemory::allocate(std::size_t size) {
   size_ = size;
   mapped_ = length;
   return true;
+}
+
+bool AnonymousMemory::back(std::size_t from) {
+  // The page that holds `from` is written already, and so backed; a fallback touch must not clear it.
+  const std::size_t start = round_up(from, page_size());
+  return data_ == nullptr || start >= mapped_ || populate(data_ + start, mapped_ - start);
 }
 
 bool AnonymousMemory::grow(std::size_t size) {

@@ -18,8 +18,11 @@ class AnonymousMemory {
   AnonymousMemory& operator=(AnonymousMemory&& other) noexcept;
 
   // Maps `size` bytes (at least one page), asks for huge pages when the block is large and backs every
-  // page at once. False, with nothing held, when the memory cannot be had.
-  [[nodiscard]] bool allocate(std::size_t size);
+  // page at once (unless `back_now` is false: then `back` does it later). False, with nothing held,
+  // when the memory cannot be had.
+  [[nodiscard]] bool allocate(std::size_t size, bool back_now = true);
+  // Backs every page from byte `from` to the end at once. False when the memory is not there.
+  [[nodiscard]] bool back(std::size_t from);
   // Grows the block to `size` bytes, keeping its contents (the block may move). False, with the old
   // block unchanged, when the memory cannot be had.
   [[nodiscard]] bool grow(std::size_t size);

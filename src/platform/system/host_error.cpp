@@ -4,6 +4,10 @@
 #include <errno.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
+#include "platform/system/error_text.h"
+
 namespace platform {
 namespace {
 
@@ -39,9 +43,71 @@ constexpr ErrorPair kErrors[] = {
     {EIO, ERROR_GEN_FAILURE},
 };
 
+// The last host error turned into a result on this thread, for result_text.
+thread_local int last_error = 0;
+thread_local Result last_result = NO_ERROR;
+
+// Texts of results that no host error gives.
+struct ResultText {
+  Result result;
+  const char* text;
+};
+constexpr ResultText kOwnTexts[] = {
+    {ERROR_INVALID_DRIVE, "No such drive"}, {ERROR_NOT_READY, "Drive not ready"},
+    {ERROR_INVALID_NAME, "Invalid name"},   {ERROR_CURRENT_DIRECTORY, "It is the current directory"},
+    {ERROR_NO_MORE_FILES, "No more files"},
+};
+
+Result remembered(int error, Result result) {
+  last_error = error;
+  last_result = result;
+  return result;
+}
+
 }  // namespace
 
+std::string result_text(Result result) {
+  if (result == NO_ERROR) {
+    return {};
+  }
+  if (result == ERROR_FILENAME_EXCED_RANGE) {
+    // The host's limit for a name and the program's for a whole path are both 255.
+    return std::string(std::strerror(ENAMETOOLONG)) + " (at most 255 characters)";
+  }
+  if (result == last_result && last_error != 0) {
+    return std::strerror(last_error);
+  }
+  for (const ResultText& own : kOwnTexts) {
+    if (own.result == result) {
+      return own.text;
+    }
+  }
+  if (result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND) {
+    return std::strerror(ENOENT);
+  }
+  for (const ErrorPair& pair : kErrors) {
+    if (pair.result == result) {
+      return std::strerror(pair.error);  // the first host error that stands for it
+    }
+  }
+  return "Error " + std::to_string(result);
+}
+
 Result result_of_errno(int error, const std::string& host_path) {
+  return remembered(error, result_of_errno_only(error, host_path));
+}
+
+void forget_host_error() {
+  last_error = 0;
+  last_result = NO_ERROR;
+}
+
+Result host_error_as(Result result) {
+  last_result = result;
+  return result;
+}
+
+Result result_of_errno_only(int error, const std::string& host_path) {
   if (error == ENOENT) {
     std::size_t cut = host_path.rfind('/');
     if (cut == std::string::npos) {

@@ -2,6 +2,7 @@
 #include "platform/terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/terminal/cell_display.h"
@@ -20,8 +21,38 @@ constexpr std::array<int, 2> kCursorStyles = {3, 1};
 
 }  // namespace
 
+std::vector<std::string> wrap_words(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto limit = static_cast<std::size_t>(std::max(width, 1));
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (line.empty()) {
+      line = word.substr(0, limit);
+    } else if (line.size() + 1 + word.size() <= limit) {
+      line += " " + word;
+    } else {
+      lines.push_back(line);
+      line = word.substr(0, limit);
+    }
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string terminal_size_message(int least_columns, int least_rows, int columns, int rows) {
+  return "mv2 needs a terminal of at least " + std::to_string(least_columns) + " x " +
+         std::to_string(least_rows) + " (this one is " + std::to_string(columns) + " x " +
+         std::to_string(rows) + ")";
+}
+
 ScreenRenderer::ScreenRenderer(TerminalCaps caps) : caps_(std::move(caps)) {
-  wanted_.fill(Cell{});
+  wanted_.assign(static_cast<std::size_t>(screen_cells()), Cell{});
   forget();
 }
 
@@ -30,16 +61,28 @@ void ScreenRenderer::set_terminal_size(int rows, int columns) {
   terminal_columns_ = columns;
 }
 
-void ScreenRenderer::set_screen_rows(int rows) {
+void ScreenRenderer::set_screen_size(int rows, int columns) {
   screen_rows_ = std::clamp(rows, 1, kVideoMaxRows);
+  screen_columns_ = std::clamp(columns, 1, kVideoMaxColumns);
+  wanted_.assign(static_cast<std::size_t>(screen_cells()), Cell{});
+  forget();
+}
+
+void ScreenRenderer::set_minimum(int rows, int columns) {
+  minimum_rows_ = rows;
+  minimum_columns_ = columns;
 }
 
 bool ScreenRenderer::too_small() const {
-  return terminal_columns_ < kVideoColumns || terminal_rows_ < screen_rows_;
+  return terminal_columns_ < screen_columns_ || terminal_rows_ < screen_rows_;
+}
+
+bool ScreenRenderer::below_minimum() const {
+  return terminal_columns_ < minimum_columns_ || terminal_rows_ < minimum_rows_;
 }
 
 void ScreenRenderer::forget() {
-  shown_.fill(kUnknownCell);
+  shown_.assign(static_cast<std::size_t>(screen_cells()), kUnknownCell);
   pen_ = -1;
   at_row_ = -1;
   at_column_ = -1;
@@ -53,15 +96,15 @@ void ScreenRenderer::forget_position() {
 }
 
 std::string ScreenRenderer::size_message() const {
-  return "mv2 needs a terminal of at least " + std::to_string(kVideoColumns) + " x " +
-         std::to_string(screen_rows_) + " (this one is " + std::to_string(terminal_columns_) + " x " +
-         std::to_string(terminal_rows_) + ")";
+  return terminal_size_message(minimum_columns_, minimum_rows_, terminal_columns_, terminal_rows_);
 }
 
 void ScreenRenderer::show(const Cell* buffer, int offset, int count, std::string& out) {
-  int end = std::min(offset + count, screen_rows_ * kVideoColumns);
+  int end = std::min(offset + count, screen_cells());
   offset = std::max(offset, 0);
-  std::copy(buffer + offset, buffer + std::max(end, offset), wanted_.begin() + offset);
+  if (end > offset) {
+    std::copy(buffer + offset, buffer + end, wanted_.begin() + offset);
+  }
   if (too_small()) {
     return;
   }
@@ -71,7 +114,7 @@ void ScreenRenderer::show(const Cell* buffer, int offset, int count, std::string
     }
   }
   // One cell more on each side: the other half of a wide character at the edge may need writing.
-  int last = std::min(end + 1, screen_rows_ * kVideoColumns);
+  int last = std::min(end + 1, screen_cells());
   for (int i = std::max(offset - 1, 0); i < last; ++i) {
     if (wanted_[i] != shown_[i]) {
       write_cell(i, out);
@@ -83,8 +126,8 @@ void ScreenRenderer::show(const Cell* buffer, int offset, int count, std::string
 // Terminals blank the other half of a wide character that is partly written over, so a change to
 // either half of one, shown or wanted, writes the cell that shares it again.
 void ScreenRenderer::forget_other_half(int index) {
-  int column = index % kVideoColumns;
-  if ((is_wide(shown_[index].ch) || is_wide(wanted_[index].ch)) && column + 1 < kVideoColumns) {
+  int column = index % screen_columns_;
+  if ((is_wide(shown_[index].ch) || is_wide(wanted_[index].ch)) && column + 1 < screen_columns_) {
     shown_[index + 1] = kUnknownCell;
   }
   if ((shown_[index].ch == kWideTail || wanted_[index].ch == kWideTail) && column > 0) {
@@ -99,12 +142,17 @@ void ScreenRenderer::repaint(std::string& out) {
   at_row_ = 0;
   at_column_ = 0;
   if (too_small()) {
-    std::string text = size_message();
-    out += text.substr(0, static_cast<std::size_t>(std::max(terminal_columns_, 1)));
+    std::vector<std::string> lines = wrap_words(size_message(), std::max(terminal_columns_, 1));
+    for (std::size_t row = 0; row < lines.size() && static_cast<int>(row) < terminal_rows_; ++row) {
+      if (row > 0) {
+        out += caps_.move(static_cast<int>(row), 0);
+      }
+      out += lines[row];
+    }
     at_row_ = -1;
     return;
   }
-  for (int i = 0; i < screen_rows_ * kVideoColumns; ++i) {
+  for (int i = 0; i < screen_cells(); ++i) {
     if (wanted_[i] != shown_[i]) {  // a wide character has already written its tail's cell
       write_cell(i, out);
     }
@@ -112,12 +160,18 @@ void ScreenRenderer::repaint(std::string& out) {
   place_cursor(out);
 }
 
+void ScreenRenderer::repaint(const Cell* buffer, std::string& out) {
+  std::copy(buffer, buffer + screen_cells(), wanted_.begin());
+  repaint(out);
+}
+
 // Writes one cell, or a wide character and its tail's cell together; a half without the other shows
 // a filler.
 void ScreenRenderer::write_cell(int index, std::string& out) {
-  int row = index / kVideoColumns;
-  int column = index % kVideoColumns;
-  bool pair = is_wide(wanted_[index].ch) && column + 1 < kVideoColumns && wanted_[index + 1].ch == kWideTail;
+  int row = index / screen_columns_;
+  int column = index % screen_columns_;
+  bool pair =
+      is_wide(wanted_[index].ch) && column + 1 < screen_columns_ && wanted_[index + 1].ch == kWideTail;
   int span = pair ? 2 : 1;
   bool last_cell = row == terminal_rows_ - 1 && column + span >= terminal_columns_;
   if (last_cell && !caps_.xenl) {
@@ -137,8 +191,8 @@ void ScreenRenderer::move_to(int row, int column, std::string& out) {
   // A short stretch of unchanged cells in the pen's colour is cheaper to write again than to jump over.
   constexpr int kRewriteLimit = 4;
   if (row == at_row_ && column > at_column_ && column - at_column_ <= kRewriteLimit) {
-    int from = row * kVideoColumns + at_column_;
-    int to = row * kVideoColumns + column;
+    int from = row * screen_columns_ + at_column_;
+    int to = row * screen_columns_ + column;
     bool cheap = std::all_of(wanted_.begin() + from, wanted_.begin() + to, [this](const Cell& cell) {
       return cell.attr == pen_ && cell.ch < 0x80 && cell.ch >= 0x20;
     });
@@ -223,8 +277,8 @@ void ScreenRenderer::set_cursor_shape(CursorShape shape, std::string& out) {
 }
 
 void ScreenRenderer::place_cursor(std::string& out) {
-  bool on_screen =
-      cursor_row_ >= 0 && cursor_row_ < screen_rows_ && cursor_column_ >= 0 && cursor_column_ < kVideoColumns;
+  bool on_screen = cursor_row_ >= 0 && cursor_row_ < screen_rows_ && cursor_column_ >= 0 &&
+                   cursor_column_ < screen_columns_;
   int shape = on_screen ? static_cast<int>(shape_) : static_cast<int>(CursorShape::hidden);
   if (shape != shape_shown_) {
     if (shape == static_cast<int>(CursorShape::hidden)) {

@@ -3,27 +3,44 @@
 // the bytes.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/video.h"
 
 namespace platform {
 
+// The line a terminal smaller than the least the program follows shows instead of the screen.
+[[nodiscard]] std::string terminal_size_message(int least_columns, int least_rows, int columns, int rows);
+// A text in lines of at most `width` characters, broken at blanks (a longer word is cut).
+[[nodiscard]] std::vector<std::string> wrap_words(const std::string& text, int width);
+
 class ScreenRenderer {
  public:
   explicit ScreenRenderer(TerminalCaps caps);
 
   void set_terminal_size(int rows, int columns);
-  void set_screen_rows(int rows);
+  // The program's screen: what the buffers given to show() hold, row after row. Forgets what the
+  // terminal shows; the next show or repaint draws everything.
+  void set_screen_size(int rows, int columns);
+  // The least terminal the program follows; it names it in the size message.
+  void set_minimum(int rows, int columns);
   [[nodiscard]] int screen_rows() const { return screen_rows_; }
+  [[nodiscard]] int screen_columns() const { return screen_columns_; }
+  [[nodiscard]] int terminal_rows() const { return terminal_rows_; }
+  [[nodiscard]] int terminal_columns() const { return terminal_columns_; }
+  // The terminal cannot show the screen (nothing is drawn meanwhile).
   [[nodiscard]] bool too_small() const;
+  // The terminal is smaller than the least the program follows.
+  [[nodiscard]] bool below_minimum() const;
 
   // Takes `count` cells from `buffer` (starting at `offset`) and appends the output that shows them.
   void show(const Cell* buffer, int offset, int count, std::string& out);
   // Clears the terminal and draws everything again (after a resize or a return from a child program).
   void repaint(std::string& out);
+  // The same with the whole screen taken from `buffer` first.
+  void repaint(const Cell* buffer, std::string& out);
   void set_cursor(int row, int column, std::string& out);
   void set_cursor_shape(CursorShape shape, std::string& out);
   void get_cursor(int& row, int& column) const;
@@ -49,12 +66,17 @@ class ScreenRenderer {
   void place_cursor(std::string& out);
   void move_to(int row, int column, std::string& out);
 
+  [[nodiscard]] int screen_cells() const { return screen_rows_ * screen_columns_; }
+
   TerminalCaps caps_;
-  std::array<Cell, kVideoCells> wanted_{};
-  std::array<Cell, kVideoCells> shown_{};
-  int terminal_rows_ = 25;
-  int terminal_columns_ = 80;
-  int screen_rows_ = 25;
+  std::vector<Cell> wanted_;
+  std::vector<Cell> shown_;
+  int terminal_rows_ = kVideoMinRows;
+  int terminal_columns_ = kVideoMinColumns;
+  int screen_rows_ = kVideoMinRows;
+  int screen_columns_ = kVideoMinColumns;
+  int minimum_rows_ = kVideoMinRows;
+  int minimum_columns_ = kVideoMinColumns;
   int pen_ = -1;     // attribute the terminal writes with; -1 when unknown
   int at_row_ = -1;  // where the terminal's cursor is; -1 when unknown
   int at_column_ = -1;

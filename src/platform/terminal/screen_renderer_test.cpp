@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/cell_display.h"
@@ -36,18 +37,47 @@ TEST_F(RendererTest, WritesOnlyWhatChanged) {
   EXPECT_LT(out.size(), 32U);
 }
 
-TEST_F(RendererTest, OneCellChangeStaysSmallWithTheCursorShown) {
+TEST_F(RendererTest, OneCellChangeStaysSmallWithTheCursorShownAtEverySize) {
   std::optional<TerminalCaps> caps = TerminalCaps::load("xterm-256color");
   if (!caps) {
     GTEST_SKIP() << "no terminfo entry for xterm-256color";
   }
-  ScreenRenderer renderer = start(*caps);
-  renderer.set_cursor_shape(CursorShape::normal, out);
-  renderer.set_cursor(24, 79, out);
+  for (auto [rows, columns] : {std::pair{25, 80}, std::pair{50, 160}, std::pair{80, 250}}) {
+    ScreenRenderer renderer(*caps);
+    renderer.set_terminal_size(rows, columns);
+    renderer.set_screen_size(rows, columns);
+    renderer.repaint(cells.data(), out);
+    renderer.set_cursor_shape(CursorShape::normal, out);
+    renderer.set_cursor(rows - 1, columns - 1, out);
+    out.clear();
+    int at = (rows / 2) * columns + columns / 2;
+    cells[static_cast<std::size_t>(at)] = Cell{U'\u2550', 0x4F};
+    renderer.show(cells.data(), at, 1, out);
+    EXPECT_LT(out.size(), 32U) << columns << " x " << rows << ": " << out;
+    cells[static_cast<std::size_t>(at)] = Cell{U' ', 0x07};
+  }
+}
+
+TEST_F(RendererTest, ScreenOfAnySizeInATerminalAsLargeOrLarger) {
+  ScreenRenderer renderer(TerminalCaps::ansi());
+  renderer.set_terminal_size(50, 160);
+  renderer.set_screen_size(50, 160);
+  cells[48 * 160 + 159] = Cell{U'z', 0x07};
+  renderer.repaint(cells.data(), out);
+  EXPECT_NE(out.find('z'), std::string::npos) << "the last column of a 160 x 50 screen";
   out.clear();
-  cells[12 * 80 + 40] = Cell{U'x', 0x4F};
-  renderer.show(cells.data(), 12 * 80 + 40, 1, out);
-  EXPECT_LT(out.size(), 32U) << out;
+  renderer.set_terminal_size(40, 100);  // a smaller terminal: nothing until the screen is laid out anew
+  cells[0] = Cell{U'y', 0x07};
+  renderer.show(cells.data(), 0, 1, out);
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(renderer.below_minimum());
+  renderer.set_terminal_size(20, 60);
+  EXPECT_TRUE(renderer.below_minimum());
+  renderer.repaint(out);
+  EXPECT_NE(out.find("mv2 needs a terminal of at least 80 x 25 (this one is"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[2;1H20)"), std::string::npos) << "the rest on the next row";
+  cells[0] = Cell{U' ', 0x07};
+  cells[48 * 160 + 159] = Cell{U' ', 0x07};
 }
 
 TEST_F(RendererTest, MapsPcColoursToAnsi) {

@@ -47,6 +47,7 @@ std::atomic<bool> full_screen{false};
 std::atomic<int> restore_fd{-1};
 std::atomic<int> restore_input_fd{-1};
 termios restore_modes{};
+std::atomic<bool> size_changed{false};
 char restore_bytes[256];
 std::atomic<std::size_t> restore_length{0};
 
@@ -119,24 +120,43 @@ void install_end_signals() {
   }
 }
 
-void measure_size() {
+TerminalSize measured_size() {
   winsize size{};
-  int rows = 25;
-  int columns = 80;
   if (::ioctl(session.output_fd, TIOCGWINSZ, &size) == 0 ||
       ::ioctl(session.input_fd, TIOCGWINSZ, &size) == 0) {
     if (size.ws_row > 0 && size.ws_col > 0) {
-      rows = size.ws_row;
-      columns = size.ws_col;
+      return {size.ws_col, size.ws_row};
     }
   }
-  session.renderer->set_terminal_size(rows, columns);
+  return {kVideoMinColumns, kVideoMinRows};
+}
+
+// True when the size differs from what the renderer knew.
+bool measure_size() {
+  TerminalSize size = measured_size();
+  ScreenRenderer& renderer = *session.renderer;
+  bool changed = size.rows != renderer.terminal_rows() || size.columns != renderer.terminal_columns();
+  renderer.set_terminal_size(size.rows, size.columns);
+  return changed;
 }
 
 void repaint_locked() {
   std::string out;
   session.renderer->repaint(out);
   send(out);
+}
+
+// A new size: the program lays its screen out anew and repaints it once it takes the news. Only a
+// terminal below the least the program follows, or one a child program writes to, is repainted here
+// (the size message, or the old screen); the same size again costs nothing.
+void resized_locked() {
+  if (!measure_size()) {
+    return;
+  }
+  size_changed = true;
+  if (session.renderer->below_minimum() || session.lent) {
+    repaint_locked();
+  }
 }
 
 void watch(int read_fd) {
@@ -150,10 +170,16 @@ void watch(int read_fd) {
       return;
     }
     std::lock_guard lock(session.output_lock);
-    if (reason == 'c' && !session.suspended && !session.lent) {
+    if (reason == 'w') {
+      resized_locked();
+      continue;
+    }
+    if (!session.suspended && !session.lent) {
       ::tcsetattr(session.input_fd, TCSADRAIN, &session.raw);
     }
-    measure_size();
+    if (measure_size()) {
+      size_changed = true;
+    }
     repaint_locked();
   }
 }
@@ -239,7 +265,8 @@ Result terminal_start(int input_fd, int output_fd, bool own_fds) {
   std::lock_guard lock(session.output_lock);
   ::tcsetattr(input_fd, TCSADRAIN, &session.raw);
   full_screen = true;
-  measure_size();
+  (void)measure_size();
+  size_changed = false;
   send(session.renderer->enter_sequence());
   repaint_locked();
   install_watcher();
@@ -281,23 +308,38 @@ int terminal_colours() {
   return session.renderer ? session.renderer->caps().colours : 16;
 }
 
-int terminal_rows_available() {
+TerminalSize terminal_size() {
+  std::lock_guard lock(session.output_lock);
   if (!session.renderer) {
-    return 0;
+    return {kVideoMinColumns, kVideoMinRows};
   }
-  winsize size{};
-  if (::ioctl(session.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
-    return size.ws_row;
-  }
-  return 25;
+  return {session.renderer->terminal_columns(), session.renderer->terminal_rows()};
 }
 
-void terminal_set_screen_rows(int rows) {
+bool terminal_size_changed() {
+  return size_changed.exchange(false);
+}
+
+void terminal_set_minimum(int columns, int rows) {
   std::lock_guard lock(session.output_lock);
-  if (session.renderer && rows != session.renderer->screen_rows()) {
-    session.renderer->set_screen_rows(rows);
-    measure_size();
-    repaint_locked();
+  if (session.renderer) {
+    session.renderer->set_minimum(rows, columns);
+  }
+}
+
+void terminal_set_screen_size(int rows, int columns) {
+  std::lock_guard lock(session.output_lock);
+  if (session.renderer) {
+    session.renderer->set_screen_size(rows, columns);
+  }
+}
+
+void terminal_repaint(const Cell* buffer) {
+  std::lock_guard lock(session.output_lock);
+  if (session.renderer) {
+    std::string out;
+    session.renderer->repaint(buffer, out);
+    send(out);
   }
 }
 
@@ -401,11 +443,17 @@ void terminal_resume() {
   session.suspended = false;
   session.lent = false;
   full_screen = true;
-  measure_size();
+  if (measure_size()) {
+    size_changed = true;
+  }
   if (was_suspended) {
     send(session.renderer->enter_sequence());
   }
-  repaint_locked();
+  // A new size meanwhile: the program lays its screen out anew and repaints it once (unless the
+  // terminal is too small for it to follow).
+  if (!size_changed || session.renderer->below_minimum()) {
+    repaint_locked();
+  }
 }
 
 void terminal_clear_console() {

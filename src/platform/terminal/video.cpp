@@ -12,6 +12,7 @@
 
 #include "platform/terminal/cell_display.h"
 #include "platform/terminal/headless_video.h"
+#include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace platform {
@@ -24,8 +25,11 @@ struct VideoState {
   std::array<Cell, kVideoCells> headless_display{};
   std::mutex headless_lock;
   std::atomic<VideoBackend> backend{VideoBackend::headless};
-  int mode_rows = 25;
-  int headless_terminal_rows = 25;
+  int mode_rows = kVideoMinRows;
+  int mode_columns = kVideoMinColumns;
+  TerminalSize headless_terminal{kVideoMinColumns, kVideoMinRows};
+  TerminalSize least{kVideoMinColumns, kVideoMinRows};
+  std::atomic<bool> headless_size_changed{false};
   int headless_colours = 16;
   int cursor_row = 0;
   int cursor_column = 0;
@@ -39,6 +43,19 @@ struct VideoState {
 VideoState& state() {
   static VideoState video;
   return video;
+}
+
+// The headless terminal cannot show the screen: like a real one it shows nothing new meanwhile.
+bool headless_too_small(const VideoState& video) {
+  return video.headless_terminal.columns < video.mode_columns ||
+         video.headless_terminal.rows < video.mode_rows;
+}
+
+// The terminal backend takes over with the screen's size as it is.
+void use_terminal() {
+  VideoState& video = state();
+  terminal_set_screen_size(video.mode_rows, video.mode_columns);
+  video.backend = VideoBackend::terminal;
 }
 
 int duplicate_terminal(int fd) {
@@ -69,14 +86,14 @@ Result video_open_terminal() {
     ::close(output_fd);
     return result;
   }
-  state().backend = VideoBackend::terminal;
+  use_terminal();
   return NO_ERROR;
 }
 
 Result video_open_terminal_on(int input_fd, int output_fd) {
   Result result = terminal_start(input_fd, output_fd, false);
   if (result == NO_ERROR) {
-    state().backend = VideoBackend::terminal;
+    use_terminal();
   }
   return result;
 }
@@ -98,14 +115,14 @@ Cell* video_buffer() {
 
 void video_show(int offset, int count) {
   VideoState& video = state();
-  int end = std::min(offset + count, video.mode_rows * kVideoColumns);
+  int end = std::min(offset + count, video.mode_rows * video.mode_columns);
   offset = std::max(offset, 0);
   if (end <= offset) {
     return;
   }
   if (video.backend == VideoBackend::terminal) {
     terminal_show(video.buffer.data(), offset, end - offset);
-  } else {
+  } else if (!headless_too_small(video)) {
     std::lock_guard lock(video.headless_lock);
     std::copy(video.buffer.begin() + offset, video.buffer.begin() + end,
               video.headless_display.begin() + offset);
@@ -113,27 +130,76 @@ void video_show(int offset, int count) {
   ++video.show_count;
 }
 
+void video_repaint() {
+  VideoState& video = state();
+  if (video.backend == VideoBackend::terminal) {
+    terminal_repaint(video.buffer.data());
+  } else {
+    std::lock_guard lock(video.headless_lock);
+    video.headless_display.fill(Cell{});
+    if (headless_too_small(video)) {
+      std::string text = terminal_size_message(video.least.columns, video.least.rows,
+                                               video.headless_terminal.columns, video.headless_terminal.rows);
+      std::vector<std::string> lines = wrap_words(text, video.headless_terminal.columns);
+      for (std::size_t row = 0; row < lines.size(); ++row) {
+        for (std::size_t i = 0; i < lines[row].size(); ++i) {
+          video.headless_display[row * static_cast<std::size_t>(video.mode_columns) + i] =
+              Cell{static_cast<char32_t>(lines[row][i]), 0x07};
+        }
+      }
+    } else {
+      int end = video.mode_rows * video.mode_columns;
+      std::copy(video.buffer.begin(), video.buffer.begin() + end, video.headless_display.begin());
+    }
+  }
+  ++video.show_count;
+}
+
 VideoMode video_mode_get() {
   VideoState& video = state();
-  int available =
-      video.backend == VideoBackend::terminal ? terminal_rows_available() : video.headless_terminal_rows;
-  return {video.mode_rows, kVideoColumns, available >= 50 ? 400 : 350};
+  return {video.mode_rows, video.mode_columns, video_terminal_size().rows >= 50 ? 400 : 350};
+}
+
+TerminalSize video_terminal_size() {
+  VideoState& video = state();
+  return video.backend == VideoBackend::terminal ? terminal_size() : video.headless_terminal;
+}
+
+bool video_size_changed() {
+  VideoState& video = state();
+  bool headless = video.headless_size_changed.exchange(false);
+  return video.backend == VideoBackend::terminal ? terminal_size_changed() : headless;
+}
+
+void video_set_minimum(int columns, int rows) {
+  state().least = {columns, rows};
+  if (state().backend == VideoBackend::terminal) {
+    terminal_set_minimum(columns, rows);
+  }
 }
 
 int video_colours() {
   return state().backend == VideoBackend::terminal ? terminal_colours() : state().headless_colours;
 }
 
-Result video_mode_set(int rows) {
+Result video_mode_set(int columns, int rows) {
   VideoState& video = state();
-  int available =
-      video.backend == VideoBackend::terminal ? terminal_rows_available() : video.headless_terminal_rows;
-  if (rows < 1 || rows > kVideoMaxRows || (rows != 25 && rows > available)) {
+  TerminalSize available = video_terminal_size();
+  bool fits = (rows <= kVideoMinRows || rows <= available.rows) &&
+              (columns <= kVideoMinColumns || columns <= available.columns);
+  if (rows < 1 || rows > kVideoMaxRows || columns < 1 || columns > kVideoMaxColumns || !fits) {
     return ERROR_INVALID_PARAMETER;
   }
+  if (rows == video.mode_rows && columns == video.mode_columns) {
+    return NO_ERROR;
+  }
   video.mode_rows = rows;
+  video.mode_columns = columns;
   if (video.backend == VideoBackend::terminal) {
-    terminal_set_screen_rows(rows);
+    terminal_set_screen_size(rows, columns);
+  } else {
+    std::lock_guard lock(video.headless_lock);
+    video.headless_display.fill(Cell{});  // the cells are laid out anew; a repaint shows them
   }
   return NO_ERROR;
 }
@@ -179,13 +245,16 @@ void video_beep() {
   }
 }
 
-void headless_reset(int terminal_rows) {
+void headless_reset(int terminal_rows, int terminal_columns) {
   video_close();
   VideoState& video = state();
   video.buffer.fill(Cell{});
   video.headless_display.fill(Cell{});
-  video.mode_rows = 25;
-  video.headless_terminal_rows = terminal_rows;
+  video.mode_rows = kVideoMinRows;
+  video.mode_columns = kVideoMinColumns;
+  video.headless_terminal = {terminal_columns, terminal_rows};
+  video.least = {kVideoMinColumns, kVideoMinRows};
+  video.headless_size_changed = false;
   video.headless_colours = 16;
   video.cursor_row = 0;
   video.cursor_column = 0;
@@ -194,17 +263,26 @@ void headless_reset(int terminal_rows) {
   video.beep_count = 0;
 }
 
+void headless_resize(int columns, int rows) {
+  VideoState& video = state();
+  TerminalSize size{columns, rows};
+  if (size != video.headless_terminal) {
+    video.headless_terminal = size;
+    video.headless_size_changed = true;
+  }
+}
+
 void headless_set_colours(int colours) {
   state().headless_colours = colours;
 }
 
 Cell headless_cell(int column, int row) {
   VideoState& video = state();
-  if (column < 0 || column >= kVideoColumns || row < 0 || row >= kVideoMaxRows) {
+  std::lock_guard lock(video.headless_lock);
+  if (column < 0 || column >= video.mode_columns || row < 0 || row >= video.mode_rows) {
     return Cell{};
   }
-  std::lock_guard lock(video.headless_lock);
-  return video.headless_display[static_cast<std::size_t>(row * kVideoColumns + column)];
+  return video.headless_display[static_cast<std::size_t>(row * video.mode_columns + column)];
 }
 
 std::uint8_t headless_attr(int column, int row) {
@@ -222,7 +300,7 @@ std::string headless_text(int column, int row, int width) {
 }
 
 std::string headless_row_text(int row) {
-  return headless_text(0, row, kVideoColumns);
+  return headless_text(0, row, state().mode_columns);
 }
 
 std::vector<std::string> headless_rect_text(int column, int row, int width, int height) {
