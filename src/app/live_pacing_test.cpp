@@ -60,8 +60,11 @@ TEST(LivePacing, ACostlyShowingSpacesTheNextOnes) {
   for (std::int64_t t = 0; t < 4000; t += 10) {
     burst.push_back(t);
   }
-  Showings shown = run(burst, 5000, 200);
-  EXPECT_LE(shown.at.size(), 6U);  // 200 ms each: at most one showing in 800 ms
+  Showings shown = run(burst, 5000, 600);
+  EXPECT_LE(shown.at.size(), 8U);  // 600 ms each: at most one showing in 600 ms
+  for (std::size_t i = 1; i < shown.at.size(); ++i) {
+    EXPECT_GE(shown.at[i] - shown.at[i - 1], 600);
+  }
 }
 
 }  // namespace
