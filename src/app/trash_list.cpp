@@ -117,7 +117,9 @@ bool restore(RunState& run, ListEntry* entry) {
     result = platform::restore_from_trash(*item, true);
   }
   if (result != platform::NO_ERROR) {
-    (void)winlib::msg_box(NOT_RESTORED, shown.c_str(), fileops::trash_failure_text(result));
+    const char* reason = result == platform::ERROR_NOT_SAME_DEVICE ? RESTORE_ACROSS_DISKS
+                                                                   : fileops::trash_failure_text(result);
+    (void)winlib::msg_box(NOT_RESTORED, shown.c_str(), reason);
     return false;
   }
   leaves(run, entry);

@@ -21,6 +21,7 @@ inline constexpr const char* TRASH_EMPTY = " The Trash is empty ! ";
 inline constexpr const char* EMPTY_TRASH_QUESTION = " Empty the Trash ? ";
 inline constexpr const char* REPLACE_QUESTION = " '%s' exists: move it to the Trash and restore ? ";
 inline constexpr const char* NOT_RESTORED = "\nError : %s not restored !\n%s";
+inline constexpr const char* RESTORE_ACROSS_DISKS = "Its place is on another disk than the trash";
 inline constexpr const char* TRASH_KEY_HELP =
     " F1=HELP ESC=Back   ^R=Restore  ALT-R=Restore selected  SPACE  ^Sel ^Unsel I^nv\n"
     " ^Del=Delete for ever  ALT-D=Delete selected for ever  F8=Empty the Trash  ENTER=Select";
