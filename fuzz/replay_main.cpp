@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path path = argv[i];
+    if (!std::filesystem::exists(path)) {
+      std::fprintf(stderr, "%s: no such corpus\n", path.c_str());
+      return 1;
+    }
     if (std::filesystem::is_directory(path)) {
       for (const auto& entry : std::filesystem::directory_iterator(path)) {
         if (entry.is_regular_file()) {

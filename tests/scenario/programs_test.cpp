@@ -264,7 +264,10 @@ TEST_F(Programs, ExecuteRunsTheFileItselfInTheWindowAndItsColourShowsIt) {
             EXPECT_EQ(trim(h.text(2, 4, 30)), "ran ./RUN.SH") << h.screen();
             EXPECT_NE(h.row(22).find("Press any key !"), std::string::npos);
           }},
-         {{'z'}, [&] { EXPECT_EQ(trim(h.text(2, 5, 12)), "RUN      SH") << h.screen(); }}});
+         {{'z'}, [&] { EXPECT_EQ(trim(h.text(2, 5, 12)), "RUN      SH") << h.screen(); }},
+         // In a global list the entry's path names a drive: it runs by its host path.
+         {keys({{KC_ALT_F, 'f'}, text_keys("C:\\RUN.SH"), {KC_ENTER}}), nullptr},
+         {{'X'}, [&] { EXPECT_EQ(trim(h.text(2, 4, 60)), "ran " + h.host("C:\\RUN.SH")) << h.screen(); }}});
 }
 
 TEST_F(Programs, AltFormsRunOnEverySelectedFile) {
