@@ -9,6 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace bench {
@@ -31,6 +34,11 @@ class BenchPty {
         }
         bytes_ += got;
         last_read_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        std::lock_guard lock(tail_mutex_);
+        tail_.append(buffer, static_cast<std::size_t>(got));
+        if (tail_.size() > kTail) {
+          tail_.erase(0, tail_.size() - kTail);
+        }
       }
     });
   }
@@ -43,6 +51,12 @@ class BenchPty {
   }
 
   int slave() const { return slave_; }
+
+  // True when the last output written holds `text`.
+  bool shows(std::string_view text) {
+    std::lock_guard lock(tail_mutex_);
+    return tail_.find(text) != std::string::npos;
+  }
 
   // The terminal's new size, as a window manager sets it (no process group gets SIGWINCH from it).
   void resize(int columns, int rows) const {
@@ -67,6 +81,9 @@ class BenchPty {
   std::thread reader_;
   std::atomic<long> bytes_{0};
   std::atomic<long> last_read_{0};
+  static constexpr std::size_t kTail = 64 * 1024;
+  std::mutex tail_mutex_;
+  std::string tail_;  // the last kTail bytes of output
 };
 
 }  // namespace bench

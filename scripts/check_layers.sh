@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every source folder includes only from itself and the layers below it, as the
 # libraries link: app -> subsystems -> winlib -> platform (system under terminal, keys and files,
-# programs above those). Prints each include that runs the wrong way and fails when there is one.
+# programs, watch and trash above those). Prints each include that runs the wrong way and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -11,8 +11,10 @@ declare -A allowed=(
   [platform/keys]="platform/system"
   [platform/files]="platform/system"
   [platform/programs]="platform/system platform/terminal platform/files"
+  [platform/watch]="platform/system platform/files"
+  [platform/trash]="platform/system platform/files"
   [winlib]="platform/system platform/terminal platform/keys platform/files platform/programs"
-  [setup]="winlib platform/system platform/terminal platform/keys platform/files platform/programs"
+  [setup]="winlib platform/system platform/terminal platform/keys platform/files platform/programs platform/watch platform/trash"
 )
 lower="${allowed[setup]} setup"
 allowed[exec]="$lower"

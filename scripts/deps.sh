@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing mv2 need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-dev libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux screen attr man-db bsdextrautils pkg-config libfuse3-dev fuse3 dash bash)
+          libbenchmark-dev tmux screen attr man-db bsdextrautils pkg-config libfuse3-dev fuse3 dash bash trash-cli)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

@@ -1,4 +1,5 @@
 // The command keys of the file-list run and the front-ends of the list commands.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "app/program_commands.h"
 #include "app/run_state.h"
 #include "app/special_commands.h"
+#include "app/trash_list.h"
 #include "app/tree_commands.h"
 #include "app/tree_panel.h"
 #include "app/util_commands.h"
@@ -382,7 +384,33 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {CMD_DIFFERENCES, special_menu_command, NO_TOPIC},
     {CMD_SEARCH_TREE, special_menu_command, NO_TOPIC},
     {CMD_COMMAND_TREE, special_menu_command, NO_TOPIC},
+    {CMD_TRASH_LIST, trash_list_command, TRASH_LIST_TOPIC},
 };
+
+// The keys that keep their meaning in the trash list.
+bool kept_in_trash_list(KeyCode key) {
+  constexpr KeyCode KEPT[] = {platform::KC_ESC,
+                              platform::KC_SPACE,
+                              platform::KC_UP,
+                              platform::KC_DOWN,
+                              platform::KC_LEFT,
+                              platform::KC_RIGHT,
+                              platform::KC_PGUP,
+                              platform::KC_PGDN,
+                              platform::KC_HOME,
+                              platform::KC_END,
+                              'S',
+                              's',
+                              'N',
+                              'n',
+                              'U',
+                              'u',
+                              'G',
+                              'g',
+                              platform::KC_ALT_G,
+                              CMD_ABOUT};
+  return std::find(std::begin(KEPT), std::end(KEPT), key) != std::end(KEPT);
+}
 
 }  // namespace
 
@@ -391,6 +419,12 @@ void toggle_function_bar(RunState& run) {
 }
 
 void dispatch(RunState& run, KeyCode key) {
+  if (run.trash != nullptr) {
+    if (!trash_list_key(run, key) && kept_in_trash_list(key)) {
+      (void)run_key_command(KEY_COMMANDS, run, key);
+    }
+    return;
+  }
   if (navigate(run, key) || program_command(run, key)) {
     return;
   }

@@ -15,6 +15,7 @@
 #include "fileops/copy.h"
 #include "fileops/delete.h"
 #include "fileops/path_text.h"
+#include "fileops/trash_ops.h"
 #include "platform/files/dir_search.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/os2_path.h"
@@ -133,26 +134,35 @@ void move_command(RunState& run, KeyCode key) {
   refresh_after_copy(run, done, destination_text());
 }
 
-// Removes one file or, after its two questions, a whole directory.
+// Removes one file or, after its two questions, a whole directory; with the Trash setting both go into
+// the trash instead.
 bool delete_entry(RunState& run, ListEntry* entry) {
   std::string path = entry_path(*run.list, *entry);
   const char* name = entry->info->name;
   bool directory =
       (entry->info->attr & platform::FILE_DIRECTORY) != 0 && (entry->info->attr & platform::FILE_LINK) == 0;
+  bool trash = fileops::trashing();
   if (!directory) {
-    if (!fileops::delete_file(path)) {
+    if (!(trash ? fileops::trash_entry(path) : fileops::delete_file(path))) {
       return false;
     }
     entry_leaves(run, entry);
     return true;
   }
   std::string shown = winlib::shown_name(name);
-  if (winlib::ask_yes_no(0, " Delete all directories below '%s' ? ", shown.c_str()) != 'Y' ||
-      winlib::ask_yes_no(0, " ATTENTION, ALL FILES AND DIRECTORIES BELOW '%s' WILL BE DELETED !",
+  if (winlib::ask_yes_no(0, trash ? fileops::TRASH_BELOW_QUESTION : " Delete all directories below '%s' ? ",
+                         shown.c_str()) != 'Y' ||
+      winlib::ask_yes_no(0,
+                         trash ? fileops::TRASH_ATTENTION
+                               : " ATTENTION, ALL FILES AND DIRECTORIES BELOW '%s' WILL BE DELETED !",
                          shown.c_str()) != 'Y') {
     return false;
   }
-  (void)fileops::delete_tree(path);
+  if (trash) {
+    (void)fileops::trash_entry(path);
+  } else {
+    (void)fileops::delete_tree(path);
+  }
   if (platform::path_exists(path)) {
     (void)filelist::refresh_entry(*entry, *run.list);
     return false;
@@ -170,7 +180,8 @@ void delete_command(RunState& run, KeyCode key) {
     return;
   }
   std::string shown = all ? std::string("all selected Files") : winlib::shown_name(entry->info->name, 50);
-  if (winlib::ask_yes_no(0, " Delete ' %s ' ? ", shown.c_str()) != 'Y') {
+  if (winlib::ask_yes_no(0, fileops::trashing() ? fileops::TRASH_ONE_QUESTION : " Delete ' %s ' ? ",
+                         shown.c_str()) != 'Y') {
     return;
   }
   bool deleted = false;

@@ -9,6 +9,7 @@
 #include "filelist/read_directory.h"
 #include "fileops/delete.h"
 #include "fileops/make_dir.h"
+#include "fileops/trash_ops.h"
 #include "fileops/walker.h"
 #include "platform/files/drives.h"
 #include "platform/files/fs_info.h"
@@ -61,9 +62,10 @@ int make_directory_in_tree(std::string& path) {
   return fileops::make_one(path);
 }
 
-// Del in the tree removes everything below the directory through the recursive delete.
+// Del in the tree removes everything below the directory through the recursive delete, or moves it
+// into the trash.
 int delete_below_in_tree(const std::string& path) {
-  return fileops::delete_subdirs(path);
+  return fileops::trashing() ? fileops::trash_subdirs(path) : fileops::delete_subdirs(path);
 }
 
 // The destination prompt's fallback: a directory picked in the tree.

@@ -1,9 +1,11 @@
 // Opening and closing the windows of a file-list screen, and changing the display mode.
 #include <cstring>
 
+#include "app/live_lists.h"
 #include "app/menus.h"
 #include "app/program.h"
 #include "app/run_state.h"
+#include "app/trash_list.h"
 #include "filelist/file_list_display.h"
 #include "setup/setup_block.h"
 #include "winlib/colour_names.h"
@@ -63,6 +65,18 @@ void redraw_list(RunState& run, filelist::FileList& list, RunWindow which) {
   draw_global_path(run);
 }
 
+// The key help of the run: the trash list has its own keys.
+void draw_run_key_help(const RunState& run, winlib::Window* win) {
+  if (run.trash == nullptr) {
+    filelist::draw_key_help(win);
+    return;
+  }
+  winlib::Window* caller = winlib::current_window;
+  winlib::current_window = win;
+  winlib::win_print(1, 1, TRASH_KEY_HELP, win->width, winlib::PRINT_PLAIN);
+  winlib::current_window = caller;
+}
+
 // The window follows the screen's size: its place from the layout, its content drawn again.
 void follow_screen(RunState& run, winlib::Window* win, RunWindow which) {
   if (win == nullptr) {
@@ -78,7 +92,7 @@ void follow_screen(RunState& run, winlib::Window* win, RunWindow which) {
         filelist::draw_path_row(win, *run.list, run.mask.c_str());
         break;
       case RunWindow::key_help:
-        filelist::draw_key_help(win);
+        draw_run_key_help(run, win);
         break;
       case RunWindow::figures:
         filelist::draw_figures(*run.list, run.list->cursor, win);
@@ -132,7 +146,7 @@ void open_layout(RunState& run) {
     follow_screen(run, open_place(run.path_row, layout.path_row, main, frame, ""), RunWindow::path_row);
     follow_screen(run, open_place(run.key_help, layout.key_help, pulldown, pulldown, ""),
                   RunWindow::key_help);
-    filelist::draw_key_help(run.key_help.get());
+    draw_run_key_help(run, run.key_help.get());
   }
   if (layout.figures.width > 0) {
     follow_screen(run, open_place(run.figures, layout.figures, main, frame, ""), RunWindow::figures);
@@ -191,6 +205,9 @@ void change_layout(RunState& run, int kind) {
       run.second->other = nullptr;
     }
   } else {
+    if (run.live && run.second) {
+      run.live->forget(*run.second);
+    }
     run.second.reset();
   }
   run.kind = kind;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/live_lists.h"
 #include "app/menus.h"
 #include "app/program.h"
 #include "app/run_state.h"
@@ -17,6 +18,7 @@
 #include "winlib/help.h"
 #include "winlib/keyboard.h"
 #include "winlib/menu.h"
+#include "winlib/message_box.h"
 #include "winlib/screen.h"
 #include "winlib/window.h"
 
@@ -144,7 +146,19 @@ void one_pass(RunState& run) {
   if (winlib::scr_batch_end(winlib::kBatchApplication) == winlib::kBatchNone) {
     winlib::scr_show_all();
   }
-  platform::KeyCode key = menu_key(run, run.tree_focus ? tree_focus_key(run) : winlib::getkey());
+  if (!run.notice.empty()) {
+    std::string notice = std::move(run.notice);
+    run.notice.clear();
+    (void)winlib::msg_box("%s", notice.c_str());
+  }
+  const bool tree_focus = run.tree_focus;
+  platform::KeyCode key = tree_focus ? tree_focus_key(run) : key_or_live_changes(run);
+  if (key == platform::KC_NONE && !tree_focus) {
+    return;  // outside changes were shown (or a replay stopped); the next pass draws them
+  }
+  if (run.trash == nullptr || key != platform::KC_ALT_R) {  // Alt-R restores in the trash list
+    key = menu_key(run, key);
+  }
   key = choose_target(key, list);
   if (key != platform::KC_NONE) {
     enter_cursor_directory(run);
@@ -157,6 +171,9 @@ void command_loop(RunState& run) {
     return;
   }
   RunCount counted;
+  if ((run.list->flags & filelist::GLOBAL_LIST) == 0) {
+    run.live = std::make_unique<LiveLists>();
+  }
   run.colours = setup::colour_changes();
   open_layout(run);
   if (run.second) {
@@ -170,6 +187,7 @@ void command_loop(RunState& run) {
     one_pass(run);
   }
   close_layout(run);
+  run.live.reset();
 }
 
 }  // namespace
@@ -177,6 +195,9 @@ void command_loop(RunState& run) {
 int active_runs() {
   return runs_active;
 }
+
+RunState::RunState() = default;
+RunState::~RunState() = default;
 
 void WindowSlot::close() {
   if (window_ != nullptr) {
@@ -196,6 +217,9 @@ void read_list(RunState& run, filelist::FileList& list) {
   }
   list.cursor_x = 1;
   list.cursor_y = 1;
+  if (run.live) {
+    run.live->before_read(list);
+  }
   (void)filelist::read_directory(list.head_ref, run.mask.c_str(), list);
   list.cursor = head(list);
   list.cursor_index = 0;
@@ -271,8 +295,9 @@ int file_list_run(int kind) {
   return 0;
 }
 
-void run_global_list(filelist::FileListPtr list) {
+void run_global_list(filelist::FileListPtr list, TrashView* trash) {
   RunState run;
+  run.trash = trash;
   run.kind = filelist::KIND_SINGLE;
   run.first = std::move(list);
   run.list = run.first.get();

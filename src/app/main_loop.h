@@ -9,9 +9,11 @@ namespace app {
 // the user leaves it. Nested runs (F4) call it again; a 21st active run returns at once.
 int file_list_run(int kind);
 
-// Runs the command loop on a global list (flags GLOBAL_LIST: file find's hits) until Esc; the list is
-// freed at the end.
-void run_global_list(filelist::FileListPtr list);
+struct TrashView;
+
+// Runs the command loop on a global list (flags GLOBAL_LIST: file find's hits, or the trash list with
+// its entries in `trash`) until Esc; the list is freed at the end.
+void run_global_list(filelist::FileListPtr list, TrashView* trash = nullptr);
 
 // Frees the texts the runs keep between them (the destination/goto text); done at program exit.
 void free_run_texts();

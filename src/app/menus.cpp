@@ -30,6 +30,7 @@ constexpr MenuEntry file_entries[] = {
     {" ^Copy", nullptr, nullptr, nullptr, 62, CMD_COPY},
     {" C^opy with Subdir.", nullptr, nullptr, nullptr, 73, CMD_COPY_TREE},
     {" ^Delete", nullptr, nullptr, nullptr, 63, CMD_DELETE},
+    {" Tras^h", nullptr, nullptr, nullptr, TRASH_LIST_TOPIC, CMD_TRASH_LIST},
     {" ^Move", nullptr, nullptr, nullptr, 71, CMD_MOVE},
     {" ^Rename", nullptr, nullptr, nullptr, 68, 'r'},
     {" ^Text Search ", nullptr, nullptr, nullptr, 64, CMD_TEXT_SEARCH},
@@ -58,11 +59,13 @@ constexpr MenuEntry special_entries[] = {
 };
 
 // The Setup commands the entries pass to the Setup handler.
-const int SETUP_PAGES[] = {
-    setup::SETUP_EDITOR,           setup::SETUP_VIEW,         setup::SETUP_WORDPROCESSING,
-    setup::SETUP_FILE_DIFFERENCES, setup::SETUP_COLORS,       setup::SETUP_SORT,
-    setup::SETUP_DARK_SCREEN,      setup::SETUP_USERLEVEL,    setup::SETUP_PREFERENCES,
-    setup::SETUP_FUNCTION_KEYS,    setup::SETUP_DISPLAY_MODE, setup::SETUP_SAVE};
+const int SETUP_PAGES[] = {setup::SETUP_EDITOR,         setup::SETUP_VIEW,
+                           setup::SETUP_WORDPROCESSING, setup::SETUP_FILE_DIFFERENCES,
+                           setup::SETUP_COLORS,         setup::SETUP_SORT,
+                           setup::SETUP_DARK_SCREEN,    setup::SETUP_USERLEVEL,
+                           setup::SETUP_PREFERENCES,    setup::SETUP_FUNCTION_KEYS,
+                           setup::SETUP_DISPLAY_MODE,   setup::SETUP_LIVE_LISTS,
+                           setup::SETUP_TRASH,          setup::SETUP_SAVE};
 
 void* page(int index) {
   return const_cast<int*>(&SETUP_PAGES[index]);
@@ -80,7 +83,9 @@ const MenuEntry setup_entries[] = {
     {" ^Preferences", setup::setup_command, nullptr, page(8), 113, 0},
     {" ^Function Keys", setup::setup_command, nullptr, page(9), 112, 0},
     {" Display ^Mode", setup::setup_command, nullptr, page(10), 114, 0},
-    {" ^Save Setup ", setup::setup_command, nullptr, page(11), 108, 0},
+    {" ^Live Lists", setup::setup_command, nullptr, page(11), LIVE_LISTS_TOPIC, 0},
+    {" ^Trash", setup::setup_command, nullptr, page(12), TRASH_SETUP_TOPIC, 0},
+    {" ^Save Setup ", setup::setup_command, nullptr, page(13), 108, 0},
 };
 
 const EntryList file_list(file_entries);

@@ -33,9 +33,14 @@ inline constexpr KeyCode CMD_DELETE = 0x100F;
 inline constexpr KeyCode CMD_MOVE = 0x1010;
 inline constexpr KeyCode CMD_TEXT_SEARCH = 0x1011;
 inline constexpr KeyCode CMD_DISPLAY_MODE = 0x1012;  // bring the screen to the display mode
+inline constexpr KeyCode CMD_TRASH_LIST = 0x1013;    // the list of the trashed entries
 
 // Help topic of the About entry's page.
 inline constexpr int ABOUT_TOPIC = 51;
+// Help topics of the trash list and of the Setup entries Live Lists and Trash.
+inline constexpr int TRASH_LIST_TOPIC = 82;
+inline constexpr int LIVE_LISTS_TOPIC = 115;
+inline constexpr int TRASH_SETUP_TOPIC = 116;
 
 // The menu bar on the top row: File, Directory, Special and Setup.
 [[nodiscard]] winlib::MenuBar& main_menu_bar();

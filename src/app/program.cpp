@@ -20,6 +20,7 @@
 #include "platform/system/signals.h"
 #include "platform/system/system_info.h"
 #include "platform/terminal/terminal.h"
+#include "platform/trash/trash.h"
 #include "setup/first_start.h"
 #include "setup/setup_block.h"
 #include "setup/setup_file.h"
@@ -115,11 +116,15 @@ void apply_options(const StartOptions& options) {
   winlib::frames_init(options.ascii_frames ? 1 : 0);
 }
 
-void find_setup(const ProgramEnvironment& environment, const std::string& program_name) {
-  EnvLookup env = environment.env;
-  if (!env) {
-    env = [](const char* name) -> const char* { return std::getenv(name); };
+EnvLookup environment_lookup(const ProgramEnvironment& environment) {
+  if (environment.env) {
+    return environment.env;
   }
+  return [](const char* name) -> const char* { return std::getenv(name); };
+}
+
+void find_setup(const ProgramEnvironment& environment, const std::string& program_name) {
+  EnvLookup env = environment_lookup(environment);
   SetupLocation location = find_setup_location(env, program_name);
   setup_path = location.path;
   if (location.morvane_missing) {
@@ -222,6 +227,8 @@ void load_setup(const ProgramEnvironment& environment, const char* argv0, const 
   display_mode = setup::setup_block.display_mode;
   create_tree_folder(setup_path);
   install_tree_services(setup_path);
+  EnvLookup env = environment_lookup(environment);
+  platform::set_home_trash(platform::home_trash_from(env("XDG_DATA_HOME"), env("HOME")));
   if (options.nest_option != 0) {
     nest_option = options.nest_option;
   }

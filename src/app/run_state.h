@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/tree_panel.h"
@@ -15,6 +16,9 @@ struct Window;
 }
 
 namespace app {
+
+class LiveLists;
+struct TrashView;
 
 // Refresh levels: what the next pass redoes.
 inline constexpr int LEVEL_NONE = 0;     // only the cursor cell and the figures
@@ -66,7 +70,15 @@ struct RunState {
   WindowSlot list_window;
   WindowSlot second_window;
   WindowSlot function_bar;
-  TreePanel tree_panel;  // kinds 1 and 2: the tree beside the list (closed first)
+  TreePanel tree_panel;             // kinds 1 and 2: the tree beside the list (closed first)
+  std::unique_ptr<LiveLists> live;  // the watches of the shown folders (none for a global list)
+  std::string notice;               // a message shown once the next pass has drawn the screen
+  TrashView* trash = nullptr;       // the trash list's entries when this run shows the trash
+
+  RunState();
+  ~RunState();
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
 };
 
 [[nodiscard]] inline filelist::ListEntry* head(const filelist::FileList& list) {

@@ -184,6 +184,18 @@ std::uint8_t search_attributes(std::uint16_t kind) {
   return attr;
 }
 
+bool entry_accepted(const FileList& list, const char* mask, platform::FindBuffer& found) {
+  if (list.keep_case == 0) {
+    lower_ascii(found.name);
+  }
+  const std::uint8_t special = platform::FILE_HIDDEN | platform::FILE_SYSTEM | platform::FILE_DIRECTORY;
+  if ((found.attr & special & ~search_attributes(list.kind)) != 0 || found.name == "." ||
+      found.name == "..") {
+    return false;
+  }
+  return passes_mask(found, mask);
+}
+
 int read_directory(ListEntry** head_ref, const char* mask, FileList& list, ReadDirectoryUi& ui,
                    DirectorySource& source) {
   ReadingMessage message(ui, list.kind == KIND_SINGLE);

@@ -48,6 +48,11 @@ void set_dir_path_function(DirPathFunction function);
 // directories unless the list is of kind 2.
 [[nodiscard]] std::uint8_t search_attributes(std::uint16_t kind);
 
+// True when a directory read of `list` under `mask` would take the entry that `found` describes: its
+// hidden, system and directory bits are among the list's search attributes and it passes the mask.
+// The name is lower-cased first on a drive that folds case, as the read does.
+[[nodiscard]] bool entry_accepted(const FileList& list, const char* mask, platform::FindBuffer& found);
+
 // Reads the current directory of the current drive into `list`, its chain written through `head_ref`:
 // every entry that passes `mask` (directories other than "." pass any mask), directories first, in the
 // order of reading under the current sort mode. A directory that cannot be searched leaves one

@@ -6,6 +6,7 @@
 #include "fileops/copy_internal.h"
 #include "fileops/delete.h"
 #include "fileops/path_text.h"
+#include "fileops/trash_ops.h"
 #include "winlib/cancel_check.h"
 
 namespace fileops {
@@ -83,7 +84,8 @@ StepEnd move_step(BatchRun& run) {
 }
 
 StepEnd delete_step(BatchRun& run) {
-  show_step_text(run, "Delete ", run.path);
+  const bool trash = trashing();
+  show_step_text(run, trash ? "Trash  " : "Delete ", run.path);
   if (!ask_continue(run)) {
     if (run.escaped) {
       run.escaped = false;  // Esc ends the delete without the cancel question
@@ -91,7 +93,8 @@ StepEnd delete_step(BatchRun& run) {
     }
     return StepEnd::next;
   }
-  if (!delete_file(run.path, run.entry->info->name)) {
+  if (!(trash ? trash_entry(run.path, run.entry->info->name)
+              : delete_file(run.path, run.entry->info->name))) {
     run.result = 1;
     return StepEnd::next;
   }

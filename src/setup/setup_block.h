@@ -57,7 +57,11 @@ struct alignas(2) SetupBlock {
   std::uint16_t reserved_1142;
   std::uint8_t reserved_1144[8];
   std::uint16_t display_mode;
-  std::uint8_t reserved_1154[4];
+  // Two settings in what was the last reserved field, so that older files (zero there) keep their
+  // meaning: live lists on, delete for ever.
+  std::uint8_t live_lists_off;  // 1: the lists do not follow outside changes
+  std::uint8_t trash;           // 1: Delete moves into the trash
+  std::uint8_t reserved_1156[2];
 };
 #pragma pack(pop)
 
@@ -68,6 +72,8 @@ static_assert(offsetof(SetupBlock, file_differences) == 515);
 static_assert(offsetof(SetupBlock, sort_mode) == 596);
 static_assert(offsetof(SetupBlock, function_keys) == 602);
 static_assert(offsetof(SetupBlock, display_mode) == 1152);
+static_assert(offsetof(SetupBlock, live_lists_off) == 1154);
+static_assert(offsetof(SetupBlock, trash) == 1155);
 
 // The process-wide setup block. Before a setup file is read it is all zero but for the display mode.
 extern SetupBlock setup_block;

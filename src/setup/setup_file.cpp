@@ -58,6 +58,8 @@ void reset_unknown_values(SetupBlock& block) {
   if (block.display_mode > DISPLAY_TWO_LISTS) {
     block.display_mode = DISPLAY_TWO_LISTS;
   }
+  block.live_lists_off = block.live_lists_off != 0 ? 1 : 0;
+  block.trash = block.trash != 0 ? 1 : 0;
 }
 
 void take_colours(const SetupBlock& block) {

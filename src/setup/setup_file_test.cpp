@@ -189,6 +189,27 @@ TEST_F(SetupFileTest, UnknownValuesFallBack) {
   EXPECT_EQ(setup_refusal(), "");
 }
 
+TEST_F(SetupFileTest, LiveListsAndTrashLiveInTheLastSpareBytes) {
+  write_file(std::vector<unsigned char>(SETUP_FILE_SIZE, 0));  // as older versions write it
+  setup_load("C:\\mv2.SET");
+  EXPECT_EQ(setup_block.live_lists_off, 0);  // lists follow the disk
+  EXPECT_EQ(setup_block.trash, 0);           // Delete deletes
+  std::vector<unsigned char> bytes(SETUP_FILE_SIZE, 0);
+  bytes[1154] = 7;
+  bytes[1155] = 0xFF;
+  bytes[1156] = 3;  // the two spare bytes after them are kept as read
+  write_file(bytes);
+  setup_load("C:\\mv2.SET");
+  EXPECT_EQ(setup_block.live_lists_off, 1);
+  EXPECT_EQ(setup_block.trash, 1);
+  std::vector<unsigned char> saved = file_bytes();
+  ASSERT_EQ(saved.size(), static_cast<std::size_t>(SETUP_FILE_SIZE));
+  EXPECT_EQ(saved[1154], 1);
+  EXPECT_EQ(saved[1155], 1);
+  EXPECT_EQ(saved[1156], 3);
+  EXPECT_EQ(setup_refusal(), "");
+}
+
 TEST_F(SetupFileTest, LoadAppliesUserLevelAndDisplayMode) {
   std::vector<unsigned char> bytes = image_with_word(1152, DISPLAY_TREE);
   write_file(bytes);

@@ -6,6 +6,7 @@
 #include "setup/setup_block.h"
 #include "setup/setup_dialogs.h"
 #include "winlib/menu.h"
+#include "winlib/message_box.h"
 
 namespace setup {
 
@@ -95,7 +96,17 @@ constexpr SetupCommand COMMANDS[] = {
     {SETUP_SORT, [] { return choose(sort_pulldown); }},
     {SETUP_USERLEVEL, [] { return choose(level_pulldown); }},
     {SETUP_DISPLAY_MODE, [] { return choose(display_pulldown); }},
+    {SETUP_LIVE_LISTS, live_lists_question},
+    {SETUP_TRASH, trash_question},
 };
+
+// Asks `question` with `on` preselected; a yes or no answer sets it, Esc keeps it.
+void yes_no_setting(const char* question, bool& on) {
+  int answer = winlib::ask_yes_no(on ? 1 : 0, "%s", question);
+  if (answer == 'Y' || answer == 'N') {
+    on = answer == 'Y';
+  }
+}
 
 }  // namespace
 
@@ -106,6 +117,20 @@ int setup_command(void* code) {
       return command.run();
     }
   }
+  return winlib::MENU_DONE;
+}
+
+int live_lists_question() {
+  bool on = setup_block.live_lists_off == 0;
+  yes_no_setting(LIVE_LISTS_QUESTION, on);
+  setup_block.live_lists_off = on ? 0 : 1;
+  return winlib::MENU_DONE;
+}
+
+int trash_question() {
+  bool on = setup_block.trash != 0;
+  yes_no_setting(TRASH_QUESTION, on);
+  setup_block.trash = on ? 1 : 0;
   return winlib::MENU_DONE;
 }
 

@@ -20,6 +20,11 @@ inline constexpr int SETUP_USERLEVEL = 14;
 inline constexpr int SETUP_PREFERENCES = 15;
 inline constexpr int SETUP_FUNCTION_KEYS = 16;
 inline constexpr int SETUP_DISPLAY_MODE = 17;
+inline constexpr int SETUP_LIVE_LISTS = 18;
+inline constexpr int SETUP_TRASH = 19;
+
+inline constexpr const char* LIVE_LISTS_QUESTION = " Update lists live ? ";
+inline constexpr const char* TRASH_QUESTION = " Delete into Trash ? ";
 
 // Requests the handlers leave (the command loop's refresh levels).
 inline constexpr std::uint16_t REFRESH_REREAD = 3;  // read the directory again and rebuild
@@ -44,5 +49,9 @@ int setup_command(void* code);
 int set_sort_mode(void* value);
 int set_user_level(void* value);
 int set_display_mode(void* value);
+
+// Live Lists and Trash: a yes/no question with the current setting preselected; Esc keeps it.
+int live_lists_question();
+int trash_question();
 
 }  // namespace setup

@@ -7,6 +7,7 @@
 #include "platform/files/os2_path.h"
 #include "platform/files/path_resolution.h"
 #include "platform/terminal/utf8.h"
+#include "setup/setup_block.h"
 #include "tree/tree_browser.h"
 #include "tree/tree_draw.h"
 #include "tree/tree_load.h"
@@ -310,8 +311,9 @@ TreeBrowser::Step TreeBrowser::remove_below() {
   }
   std::string path = cursor_path();
   std::string shown = winlib::shown_name(path);
-  if (winlib::ask_yes_no(0, DELETE_BELOW_QUESTION, shown.c_str()) != 'Y' ||
-      winlib::ask_yes_no(0, DELETE_ATTENTION, shown.c_str()) != 'Y') {
+  const bool trash = setup::setup_block.trash != 0;
+  if (winlib::ask_yes_no(0, trash ? TRASH_BELOW_QUESTION : DELETE_BELOW_QUESTION, shown.c_str()) != 'Y' ||
+      winlib::ask_yes_no(0, trash ? TRASH_ATTENTION : DELETE_ATTENTION, shown.c_str()) != 'Y') {
     return Step::go_on;
   }
   (void)tree_delete_subdirs(path);

@@ -35,6 +35,10 @@ inline constexpr const char* READ_TREE_QUESTION = " %s, Read Tree  ? ";
 inline constexpr const char* DELETE_BELOW_QUESTION = " Delete all directories below '%s' ? ";
 inline constexpr const char* DELETE_ATTENTION =
     " ATTENTION, ALL FILES AND DIRECTORIES BELOW '%s' WILL BE DELETED !";
+// The same questions when the Trash setting moves the directories into the trash.
+inline constexpr const char* TRASH_BELOW_QUESTION = " Trash all directories below '%s' ? ";
+inline constexpr const char* TRASH_ATTENTION =
+    " ATTENTION, ALL FILES AND DIRECTORIES BELOW '%s' WILL BE TRASHED !";
 inline constexpr const char* ROOT_NOT_DELETED =
     " The directories below a drive's root are not deleted here ! ";
 inline constexpr const char* DIRNAME_PROMPT = "Dirname :";

@@ -47,6 +47,14 @@ void real_sleep(int milliseconds) {
 }
 SleepRoutine sleep_routine = real_sleep;
 
+// How a key is waited for: whether a change of size ends the wait, and what runs between polls while
+// the keyboard is quiet (none outside getkey_or_idle).
+struct Wait {
+  bool resize_key = false;
+  IdleCheck idle = nullptr;
+  void* context = nullptr;
+};
+
 // True when the terminal changed its size: the screen has followed it.
 bool follow_resize() {
   if (!platform::video_size_changed()) {
@@ -58,8 +66,10 @@ bool follow_resize() {
 
 // Reads one complete key, polling every 32 ms so that the loop never blocks for long. A Ctrl-C
 // signal turns the key read into Ctrl-C. A change of the terminal's size comes first: the screen
-// follows it, and with `resize_key` the read gives KC_RESIZE (the key, if one came, waits).
-KeyCode read_raw_key(bool resize_key) {
+// follows it, and with `resize_key` the read gives KC_RESIZE (the key, if one came, waits). 0 when
+// the idle check ends the wait.
+KeyCode read_raw_key(const Wait& wait) {
+  const bool resize_key = wait.resize_key;
   for (;;) {
     if (follow_resize() && resize_key) {
       return KC_RESIZE;
@@ -83,12 +93,16 @@ KeyCode read_raw_key(bool resize_key) {
     if (source == nullptr) {
       sleep_ms(kPollMs);
     }
+    if (wait.idle != nullptr && wait.idle(wait.context)) {
+      return platform::KC_NONE;
+    }
   }
 }
 
 struct TakenKey {
   KeyCode code;
-  bool replayed;  // came from the macro (or ends it): not recorded again
+  bool replayed;      // came from the macro (or ends it): not recorded again
+  bool idle = false;  // no key: the idle check ended the wait
 };
 
 // The next key of the running replay; Esc typed meanwhile ends the replay and gives 0. Any other
@@ -113,15 +127,16 @@ bool take_replayed_key(TakenKey& taken) {
   return true;
 }
 
-TakenKey take_key(bool resize_key) {
+TakenKey take_key(const Wait& wait) {
   TakenKey taken{};
-  if (follow_resize() && resize_key) {
+  if (follow_resize() && wait.resize_key) {
     return {KC_RESIZE, true};
   }
   if (macro_replaying && !replay_suspended && take_replayed_key(taken)) {
     return taken;
   }
-  return {read_raw_key(resize_key), false};
+  KeyCode code = read_raw_key(wait);
+  return {code, false, code == platform::KC_NONE};
 }
 
 // Restores the replay suspension when a peek ends, also by a test's end-of-run exception.
@@ -144,11 +159,14 @@ void key_test_show(const char* text) {
 
 namespace {
 
-KeyCode read_key(bool resize_key) {
+KeyCode read_key(const Wait& wait) {
   for (;;) {
-    TakenKey taken = take_key(resize_key);
+    TakenKey taken = take_key(wait);
     if (taken.code == KC_RESIZE) {
       return KC_RESIZE;
+    }
+    if (taken.idle) {
+      return platform::KC_NONE;
     }
     if (key_test) {
       char text[40];
@@ -174,11 +192,15 @@ KeyCode read_key(bool resize_key) {
 }  // namespace
 
 KeyCode getkey() {
-  return read_key(false);
+  return read_key(Wait{});
 }
 
 KeyCode getkey_or_resize() {
-  return read_key(true);
+  return read_key(Wait{true});
+}
+
+KeyCode getkey_or_idle(IdleCheck idle, void* context) {
+  return read_key(Wait{false, idle, context});
 }
 
 KeyCode key_peek() {

@@ -39,6 +39,11 @@ inline constexpr KeyCode KC_RESIZE = 0x00FF0000;
 KeyCode getkey();
 // The same, but returns KC_RESIZE after the screen followed a change of the terminal's size.
 KeyCode getkey_or_resize();
+// getkey that also watches for other work while the keyboard is quiet: after every poll that found no
+// key (about every 32 ms) `idle` runs, and when it answers true the wait ends with 0 at once: no key
+// was taken, nothing is recorded and a darkened screen stays dark.
+using IdleCheck = bool (*)(void* context);
+KeyCode getkey_or_idle(IdleCheck idle, void* context);
 // A waiting key read through getkey (replay suspended for the call), or 0 at once when none waits.
 KeyCode key_peek();
 // Reads and drops keys until none waits.

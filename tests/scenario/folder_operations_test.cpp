@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/live_lists.h"
 #include "harness.h"
 #include "setup/setup_block.h"
 
@@ -197,6 +198,27 @@ TEST_F(FolderOperations, ANameWithABackslashIsListedCopiedRenamedEditedMovedAndD
             EXPECT_TRUE(shows("1 Files and 1 Directories deleted !")) << h.screen();
             EXPECT_FALSE(fs::exists(h.root() + "/c/IN/x\\y"));
           }}});
+}
+
+// A name with "\\" that another program makes while its folder is shown appears under its stand-in,
+// and a rename outside shows the new name: the list follows such names as any other.
+TEST_F(FolderOperations, ANameWithABackslashMadeOutsideAppearsInTheList) {
+  h.file("C:\\ONE", "1");
+  app::live_counts() = {};
+  h.run({{{}, [&] { std::ofstream(h.root() + "/c/x\\y") << "x"; }},
+         {{},
+          [&] {
+            EXPECT_EQ(trim(h.text(2, 5, 17)), "x`5Cy") << h.screen();
+            fs::rename(h.root() + "/c/x\\y", h.root() + "/c/x\\z");
+          },
+          [&] { return shows("x`5Cy"); }},
+         {{},
+          [&] {
+            EXPECT_EQ(trim(h.text(2, 5, 17)), "x`5Cz") << h.screen();
+            EXPECT_FALSE(shows("x`5Cy")) << h.screen();
+            EXPECT_EQ(app::live_counts().read_whole, 0) << "patched by name, not read again";
+          },
+          [&] { return shows("x`5Cz"); }}});
 }
 
 // A tree whose deepest file lies at a path of about 3,000 characters: Enter opens its folders, a copy

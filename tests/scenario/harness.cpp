@@ -1,6 +1,8 @@
 // The scenario harness.
 #include "harness.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/live_lists.h"
 #include "app/program.h"
 #include "platform/files/drives.h"
 #include "platform/keys/key_source.h"
@@ -16,6 +19,19 @@
 
 namespace scenario {
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kIdleStepMs = 32;        // the live clock's advance while the program waits
+constexpr std::int64_t kLongestWaitMs = 10000;  // an `until` that takes longer fails the test
+
+std::int64_t live_clock_ms = 0;
+
+}  // namespace
+
+std::int64_t Harness::live_clock() {
+  return live_clock_ms;
+}
 
 std::string trim(const std::string& text) {
   std::size_t end = text.find_last_not_of(' ');
@@ -45,6 +61,7 @@ Harness::Harness() {
   fs::create_directories(root_ + "/d");
   morvane_ = root_ + "/cfg";
   fs::create_directories(morvane_);
+  env_["XDG_DATA_HOME"] = root_ + "/data";  // the home trash, on the drives' file system
 }
 
 Harness::~Harness() {
@@ -91,8 +108,20 @@ void Harness::stamp(const std::string& os2_path, int year, int month, int day, i
 bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>& options) {
   std::size_t next = 0;
   std::function<void()> pending;
+  std::function<bool()> waiting;
+  std::int64_t waited = 0;
   return drive(
       [&]() -> std::optional<std::vector<KeyCode>> {
+        if (waiting && !waiting()) {
+          if (waited >= kLongestWaitMs) {
+            ADD_FAILURE() << "the screen never came to what the step waits for:\n" << screen();
+            return std::nullopt;
+          }
+          live_clock_ms += kIdleStepMs;
+          waited += kIdleStepMs;
+          return std::vector<KeyCode>{};  // no key: the program's idle work runs
+        }
+        waiting = nullptr;
         if (pending) {
           auto check = std::move(pending);
           pending = nullptr;
@@ -103,6 +132,8 @@ bool Harness::run(const std::vector<Step>& steps, const std::vector<std::string>
         }
         const Step& step = steps[next++];
         pending = step.check;
+        waiting = step.until;
+        waited = 0;
         return step.keys;
       },
       options);
@@ -120,6 +151,8 @@ bool Harness::drive(const std::function<std::optional<std::vector<KeyCode>>()>& 
   (void)platform::select_drive(start_dir_.at(0));
   (void)platform::change_directory(start_dir_);
 
+  live_clock_ms = 0;
+  app::set_live_clock(&Harness::live_clock);
   platform::HeadlessKeySource source([&](platform::HeadlessKeySource& queue) {
     std::optional<std::vector<KeyCode>> more = next();
     if (!more) {
@@ -154,6 +187,7 @@ bool Harness::drive(const std::function<std::optional<std::vector<KeyCode>>()>& 
     ended_by_itself = false;
   }
   platform::set_key_source(nullptr);
+  app::set_live_clock(nullptr);
   return ended_by_itself;
 }
 

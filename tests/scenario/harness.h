@@ -2,11 +2,13 @@
 // keys, and shows the screen as plain text rows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keys/key_codes.h"
@@ -16,10 +18,15 @@ namespace scenario {
 using platform::KeyCode;
 
 // One step of a script: keys to type, then a check that runs once the program has taken them all and
-// waits for the next key.
+// waits for the next key. With `until`, the program is first left waiting while the live lists'
+// clock advances 32 ms a time, until `until` holds (a test failure after 10 s of that clock).
 struct Step {
+  Step(std::vector<KeyCode> typed, std::function<void()> then = nullptr, std::function<bool()> wait = nullptr)
+      : keys(std::move(typed)), check(std::move(then)), until(std::move(wait)) {}
+
   std::vector<KeyCode> keys;
   std::function<void()> check;
+  std::function<bool()> until;
 };
 
 // The text without its trailing blanks.
@@ -78,6 +85,10 @@ class Harness {
   [[nodiscard]] int attr(int col, int row) const;
   // The whole screen, rows separated by line feeds (for failure messages).
   [[nodiscard]] std::string screen() const;
+  // Milliseconds of the live lists' clock that the run has let pass (it stands still unless a step
+  // waits with `until`).
+  [[nodiscard]] static std::int64_t live_clock();
+
   // Screen height for the display.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
   // The terminal's size at start (80 x 25 unless set).

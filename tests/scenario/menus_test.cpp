@@ -32,8 +32,9 @@ class Menus : public ::testing::Test {
 TEST_F(Menus, AltFOpensTheFilePulldownUnderItsTitleAndEscClosesIt) {
   h.file("C:\\NOTE");
   const std::vector<std::string> file_entries = {
-      " Attribute", " Edit",        " Filefind",  " Copy",  " Copy with Subdir.", " Delete",      " Move",
-      " Rename",    " Text Search", " File Mask", " Shell", " About MORVANE",     " Quit Program"};
+      " Attribute", " Edit",  " Filefind",      " Copy",        " Copy with Subdir.",
+      " Delete",    " Trash", " Move",          " Rename",      " Text Search",
+      " File Mask", " Shell", " About MORVANE", " Quit Program"};
   h.run({{{}, [&] { EXPECT_TRUE(h.row(1).starts_with("  File  Directory  Special   Setup")) << h.row(1); }},
          {{KC_ALT_F},
           [&] {
@@ -167,7 +168,7 @@ TEST_F(Menus, F1ShowsTheHelpOfTheHighlightedEntry) {
   // Delete chosen once (nothing to delete here) is the entry the pulldown reopens on.
   h.run({{{KC_ALT_F, 'd'}, nullptr},
          {{KC_ALT_F, KC_F1}, [&] { EXPECT_NE(h.screen().find("HELP 63"), std::string::npos) << h.screen(); }},
-         {{KC_ESC}, [&] { EXPECT_EQ(pulldown_rows(h, 2, 2).size(), 13U) << "back in the pulldown"; }}});
+         {{KC_ESC}, [&] { EXPECT_EQ(pulldown_rows(h, 2, 2).size(), 14U) << "back in the pulldown"; }}});
 }
 
 TEST_F(Menus, CopyAsksActualOrSelectedOnlyWithSelectedFiles) {

@@ -199,7 +199,7 @@ TEST_F(ScreenSize, EditorTreeFileFindMenuAndBoxFollowTheScreen) {
            {{KC_ESC, KC_ALT_F},
             [&] {  // the File pulldown under its title
               EXPECT_EQ(h.text(2, 2, 21), "┌───────────────────┐") << h.screen();
-              EXPECT_EQ(h.text(2, 15, 21), "│ Quit Program      │");
+              EXPECT_EQ(h.text(2, 16, 21), "│ Quit Program      │");
             }},
            {{KC_ESC, KC_ESC, KC_ESC}, [&] {  // the question box stays centred on row 15
               int first = find_cell(h, 15, "┌");
@@ -281,7 +281,7 @@ TEST_F(ScreenSize, AMenuAndABoxOpenDuringAResizeKeepTheirPlacesOnTheNewScreen) {
          {{},
           [&] {  // the pulldown under its title, the lists laid out below it
             EXPECT_EQ(h.text(2, 2, 21), "┌───────────────────┐") << h.screen();
-            EXPECT_EQ(h.text(2, 15, 21), "│ Quit Program      │");
+            EXPECT_EQ(h.text(2, 16, 21), "│ Quit Program      │");
             expect_frame(h, 41, 80, 22, "┌┐└┘");
           }},
          {{KC_ESC, KC_ESC, KC_ESC},

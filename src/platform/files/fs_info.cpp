@@ -25,6 +25,11 @@ constexpr std::string_view kPseudoTypes[] = {
     "proc", "sysfs",  "devtmpfs", "devpts",  "cgroup", "cgroup2",   "debugfs",     "tracefs", "securityfs",
     "bpf",  "pstore", "configfs", "fusectl", "mqueue", "hugetlbfs", "binfmt_misc", "autofs"};
 
+// File systems whose changes can come from another machine, which no local notification reports.
+constexpr std::string_view kNetworkTypes[] = {"nfs",    "nfs4", "cifs",      "smb3",       "smbfs",
+                                              "ceph",   "9p",   "afs",       "coda",       "ncpfs",
+                                              "lustre", "gfs2", "glusterfs", "fuse.sshfs", "fuse.rclone"};
+
 // Host file-system types by device, read from /proc/self/mountinfo and read again on a miss.
 class MountTypes {
  public:
@@ -188,6 +193,20 @@ bool is_pseudo_type(const std::string& type) {
 bool is_pseudo_file_system(std::string_view os2_path) {
   std::string host;
   return host_path(os2_path, host) == NO_ERROR && is_pseudo_type(host_type_of(host));
+}
+
+bool has_change_notification(std::string_view os2_path) {
+  std::string host;
+  if (host_path(os2_path, host) != NO_ERROR) {
+    return false;
+  }
+  std::string type = host_type_of(host);
+  for (std::string_view network : kNetworkTypes) {
+    if (type == network) {
+      return false;
+    }
+  }
+  return !is_pseudo_type(type);
 }
 
 bool is_pseudo_device(std::uint64_t device) {

@@ -47,6 +47,9 @@ struct FsInfo {
 // True when the folder (an OS/2 path) lies on a pseudo file system (proc, sysfs, devtmpfs, ...),
 // which recursive walks do not enter.
 [[nodiscard]] bool is_pseudo_file_system(std::string_view os2_path);
+// False for a folder (an OS/2 path) whose changes no local notification fully reports: network file
+// systems (changes made elsewhere) and pseudo file systems.
+[[nodiscard]] bool has_change_notification(std::string_view os2_path);
 // The same for a host device number (st_dev), as a walk meets it below a mount point.
 [[nodiscard]] bool is_pseudo_device(std::uint64_t device);
 
