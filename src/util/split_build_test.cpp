@@ -104,9 +104,10 @@ TEST_F(SplitBuild, MoreThan4096PartsAndDottedNames) {
 
 TEST_F(SplitBuild, TypedFoldersAreMatchedToTheDiskAndAMissingOneIsNamed) {
   write("x.bin", random_bytes(1000, 4));
-  ASSERT_EQ(split("C:\\x.bin", "c:\\PARTS", 400), 0);  // the folder on disk is "parts"
-  EXPECT_EQ(names("parts"), (std::vector<std::string>{"x.000", "x.001", "x.002", "x.003"}));
-  ASSERT_EQ(build_parts("C:\\parts\\x.000", "c:\\Out"), 0);
+  folder.folder("pieces");
+  ASSERT_EQ(split("C:\\x.bin", "c:\\PIECES", 400), 0);  // the folder on disk is "pieces"
+  EXPECT_EQ(names("pieces"), (std::vector<std::string>{"x.000", "x.001", "x.002", "x.003"}));
+  ASSERT_EQ(build_parts("C:\\pieces\\x.000", "c:\\Out"), 0);
   EXPECT_EQ(read("out/x.bin"), read("x.bin"));
   EXPECT_EQ(split("C:\\x.bin", "C:\\nowhere\\", 400), 1);
   EXPECT_TRUE(shown("Directory C:\\nowhere not found"));

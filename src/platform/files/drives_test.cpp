@@ -10,7 +10,7 @@ namespace {
 
 const char* kSpec = "C=/home/ann;d=/home/ann/data=DATA;E=relative;Z=/";
 
-TEST(DriveTable, ReadsTheSpecification) {
+TEST(DriveTable, ReadsTheSetting) {
   DriveTable table = DriveTable::from_setting(kSpec + std::string(";bad;7=/x;F="), "/work");
   EXPECT_EQ(table.count(), 4);
   EXPECT_EQ(table.map(), (1U << 2) | (1U << 3) | (1U << 4) | (1U << 25));

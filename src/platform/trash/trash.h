@@ -1,4 +1,4 @@
-// The desktop trash of the freedesktop.org Trash specification, shared with other programs (trash-cli,
+// The desktop trash in the freedesktop.org layout, shared with other programs (trash-cli,
 // gio): entries move into the home trash ($XDG_DATA_HOME/Trash) when they lie on its file system, else
 // into the trash at the top of their own file system (.Trash/$UID or .Trash-$UID), each with an info
 // file that names where it came from and when. Nothing here ever deletes what it was asked to trash.

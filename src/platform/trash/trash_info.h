@@ -1,4 +1,4 @@
-// The text of a trash info file of the freedesktop.org Trash specification: the "[Trash Info]" group
+// The text of a trash info file in the freedesktop.org layout: the "[Trash Info]" group
 // with the trashed entry's original path (percent-encoded) and its deletion date (local time,
 // "YYYY-MM-DDThh:mm:ss"). Info files are outside input: the reader accepts only what it understands.
 #pragma once
