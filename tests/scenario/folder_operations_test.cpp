@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/live_lists.h"
 #include "harness.h"
+#include "recorded_files.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
@@ -31,12 +30,7 @@ class FolderOperations : public ::testing::Test {
 
   bool shows(const std::string& text) const { return h.screen().find(text) != std::string::npos; }
 
-  static std::string read_host(const std::string& host) {
-    std::ifstream in(host, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string read_host(const std::string& host) { return read_host_file(host); }
   std::string read(const std::string& os2_path) const { return read_host(h.host(os2_path)); }
   bool exists(const std::string& os2_path) const {
     std::error_code error;

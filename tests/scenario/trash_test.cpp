@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "harness.h"
 #include "platform/files/test_small_disk.h"
+#include "recorded_files.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
@@ -29,12 +28,7 @@ class Trash : public ::testing::Test {
   bool shows(const std::string& text) const { return h.screen().find(text) != std::string::npos; }
   bool exists(const std::string& os2_path) const { return fs::exists(fs::symlink_status(h.host(os2_path))); }
   std::string home_trash() const { return h.root() + "/data/Trash"; }
-  std::string read(const std::string& host) const {
-    std::ifstream in(host, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(const std::string& host) const { return read_host_file(host); }
   // Today as the full view shows dates ("16.12.26").
   static std::string today() {
     std::time_t now = std::time(nullptr);

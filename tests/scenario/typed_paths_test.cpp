@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "harness.h"
+#include "recorded_files.h"
 #include "setup/setup_block.h"
 
 namespace scenario {
@@ -25,12 +24,7 @@ class TypedPaths : public ::testing::Test {
 
   bool shows(const std::string& text) const { return h.screen().find(text) != std::string::npos; }
 
-  std::string read(const std::string& os2_path) const {
-    std::ifstream in(h.host(os2_path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(const std::string& os2_path) const { return read_host_file(h.host(os2_path)); }
 
   // The names in a host folder of a drive, sorted.
   std::vector<std::string> names(const std::string& os2_folder) const {

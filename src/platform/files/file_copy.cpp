@@ -489,20 +489,26 @@ Result open_source(std::string_view source_os2, Fd& source, struct stat& info) {
   return NO_ERROR;
 }
 
-}  // namespace
-
-Result copy_file_data(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
-                      CopyStage& stage, CopyWrite write, bool target_absent) {
+// Opens the source for reading and finds the target's host path, noting in `stage` which end failed.
+Result open_copy_ends(std::string_view source_os2, std::string_view target_os2, CopyStage& stage, Fd& source,
+                      struct stat& info, std::string& target_host) {
   stage = CopyStage::source;
-  Fd source;
-  struct stat info {};
   Result result = open_source(source_os2, source, info);
   if (result != NO_ERROR) {
     return result;
   }
   stage = CopyStage::target;
+  return resolve(target_os2, target_host);
+}
+
+}  // namespace
+
+Result copy_file_data(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
+                      CopyStage& stage, CopyWrite write, bool target_absent) {
+  Fd source;
+  struct stat info {};
   std::string target_host;
-  result = resolve(target_os2, target_host);
+  Result result = open_copy_ends(source_os2, target_os2, stage, source, info, target_host);
   if (result != NO_ERROR) {
     return result;
   }
@@ -554,16 +560,10 @@ Result StagedCopy::commit(CopyStage& stage) {
 Result stage_copy(std::string_view source_os2, std::string_view target_os2, const CopyProgress& progress,
                   CopyStage& stage, StagedCopy& out) {
   out.drop();
-  stage = CopyStage::source;
   Fd source;
   struct stat info {};
-  Result result = open_source(source_os2, source, info);
-  if (result != NO_ERROR) {
-    return result;
-  }
-  stage = CopyStage::target;
   std::string target;
-  result = resolve(target_os2, target);
+  Result result = open_copy_ends(source_os2, target_os2, stage, source, info, target);
   if (result != NO_ERROR) {
     return result;
   }
