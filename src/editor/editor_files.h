@@ -80,8 +80,9 @@ enum class SaveOutcome {
 // has none (a leading dot does not start an extension).
 [[nodiscard]] std::string backup_name(std::string_view path);
 
-// The chain of a file's text: the TOP OF FILE line and one line per line of `text`, each pointing
-// into it. Sets the file's line-end facts. False (no chain) when the line store is full.
+// The chain of a file's text: `text` copied into the file's text block, the TOP OF FILE line and one
+// line per line of it, each pointing into the copy. Sets the file's line-end facts. False (no chain)
+// when the line store or the text space is full.
 [[nodiscard]] bool build_chain(EditFile& file, const char* text, std::size_t size);
 
 // Where written bytes go.

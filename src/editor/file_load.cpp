@@ -1,5 +1,5 @@
-// Loading files into the editor: the whole text read in one piece into fresh anonymous memory, and the
-// chain of lines that point into it.
+// Loading files into the editor: the whole text read in one piece into a block of the text space, and
+// the chain of lines that point into it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "filelist/select_file.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_io.h"
-#include "platform/system/anonymous_memory.h"
 #include "platform/system/system_info.h"
 #include "winlib/message_box.h"
 
@@ -19,7 +18,7 @@ namespace {
 
 constexpr int kSelectColumnWidth = 15;
 constexpr std::size_t kGrowStep = std::size_t{1} << 20;
-// Text is counted once and its line records at most once more, at 20 bytes for a line of a few bytes.
+// Text is counted once and its line records at most half again, at 12 bytes for a line of a few bytes.
 constexpr std::uint64_t kMemoryFactorNumerator = 3;
 constexpr std::uint64_t kMemoryFactorDenominator = 2;
 constexpr std::uint64_t kLargestFile = std::uint64_t{0xFFFFFFFF};  // line lengths are 32-bit
@@ -37,7 +36,7 @@ std::uint64_t free_memory_now() {
 
 // Checks the open file's size against the free memory and maps the text block for it, backed at once
 // unless `back_now` is false (only its start is read now).
-ReadOutcome prepare_block(platform::File& file, platform::AnonymousMemory& block, bool back_now) {
+ReadOutcome prepare_block(platform::File& file, TextBlock& block, bool back_now) {
   std::uint64_t size = 0;
   if (file.size(size) != platform::NO_ERROR) {
     return ReadOutcome::read_error;
@@ -56,8 +55,8 @@ ReadOutcome prepare_block(platform::File& file, platform::AnonymousMemory& block
 // Reads into `block` after its first `length` bytes until it holds `until` bytes or the file ends
 // (`ended`). A short read is not the end: reading goes on until the file says so, also when it grew
 // meanwhile (the block may then move).
-ReadOutcome read_until(platform::File& file, platform::AnonymousMemory& block, std::size_t& length,
-                       std::size_t until, bool& ended) {
+ReadOutcome read_until(platform::File& file, TextBlock& block, std::size_t& length, std::size_t until,
+                       bool& ended) {
   ended = false;
   while (length < until) {
     if (length == block.size()) {
@@ -79,13 +78,19 @@ ReadOutcome read_until(platform::File& file, platform::AnonymousMemory& block, s
   return ReadOutcome::read;
 }
 
-// Appends after `tail` a line for every line of text[from, size) that ends with a line feed, and the
-// rest as a last line without a line end when `final`. `from` moves to the first byte not in a line;
-// `lines` counts the lines appended. False when the line store is full.
-bool index_lines(EditLine*& tail, const char* text, std::size_t& from, std::size_t size, bool final,
+// Appends after `tail` a line for every line of the block's text[from, size) that ends with a line
+// feed, and the rest as a last line without a line end when `final` (a line feed is written behind the
+// text for it to end at). `from` moves to the first byte not in a line; `lines` counts the lines
+// appended. False when the line store is full.
+bool index_lines(EditLine*& tail, const TextBlock& block, std::size_t& from, std::size_t size, bool final,
                  long& lines) {
+  char* text = block.data();
+  if (final) {
+    text[size] = '\n';  // the block holds a byte more than the text
+  }
   const char* at = text + from;
   const char* end = text + size;
+  const std::uint64_t base = block.offset();
   bool whole_lines_done = false;
   while (at < end && !whole_lines_done) {
     // Records come in runs of consecutive slots and are filled in place: a file of millions of lines
@@ -111,11 +116,10 @@ bool index_lines(EditLine*& tail, const char* text, std::size_t& from, std::size
         ending = LineEnd::crlf;
       }
       EditLine& line = run[used];
-      line.text = at;
-      line.length = static_cast<std::uint32_t>(stop - at);
+      line.set_text_offset(base + static_cast<std::uint64_t>(at - text), ending == LineEnd::crlf);
       line.set_ending(ending);
-      line.prev_ref = slot_of(tail);
-      tail->next_ref = (tail->next_ref & ~EditLine::kSlotBits) | (slot + used);
+      line.set_prev_slot(slot_of(tail));
+      tail->set_next_slot(slot + used);
       tail = &line;
       at = line_feed != nullptr ? line_feed + 1 : end;
     }
@@ -133,11 +137,13 @@ void set_line_end_facts(EditFile& file, const char* text, std::size_t size) {
   file.ends_without_line_end = size > 0 && text[size - 1] != '\n';
 }
 
-// Points the lines of the chain, which all lie in the file's text, at the text's new place.
-void rebase_lines(EditFile& file, const char* old_base) {
-  const char* base = file.text_block.data();
+// Points the unchanged lines of the chain, which all lie in the file's text, at the text's new place.
+void rebase_lines(EditFile& file, std::uint64_t old_base) {
+  const std::uint64_t base = file.text_block.offset();
   for (EditLine* line = file.head->next(); line != nullptr; line = line->next()) {
-    line->text = base + (line->text - old_base);
+    if (!line->owns_text()) {
+      line->set_text_offset(base + (line->text_offset() - old_base), line->cr_before_line_feed());
+    }
   }
 }
 
@@ -182,8 +188,7 @@ ReadOutcome read_file_into(EditFile& file, std::string_view name, bool show_read
   pending->tail = file.head;
   long lines = 0;
   while (outcome == ReadOutcome::read) {
-    if (!index_lines(pending->tail, file.text_block.data(), pending->indexed, pending->length, ended,
-                     lines)) {
+    if (!index_lines(pending->tail, file.text_block, pending->indexed, pending->length, ended, lines)) {
       outcome = ReadOutcome::too_large;
     } else if (ended) {
       set_line_end_facts(file, file.text_block.data(), pending->length);
@@ -192,10 +197,10 @@ ReadOutcome read_file_into(EditFile& file, std::string_view name, bool show_read
       file.pending = pending;
       break;
     } else {
-      const char* old_base = file.text_block.data();
+      std::uint64_t old_base = file.text_block.offset();
       outcome =
           read_until(pending->input, file.text_block, pending->length, pending->length + kFirstPiece, ended);
-      if (file.text_block.data() != old_base) {
+      if (file.text_block.offset() != old_base) {
         rebase_lines(file, old_base);
       }
     }
@@ -215,18 +220,18 @@ ReadOutcome finish_reading(EditFile& file) {
   }
   std::shared_ptr<PendingRead> pending = std::move(file.pending);
   file.pending = nullptr;
-  const char* old_base = file.text_block.data();
+  std::uint64_t old_base = file.text_block.offset();
   bool ended = false;
   ReadOutcome outcome = file.text_block.back(pending->length) ? ReadOutcome::read : ReadOutcome::too_large;
   if (outcome == ReadOutcome::read) {
     outcome = read_until(pending->input, file.text_block, pending->length, SIZE_MAX, ended);
   }
-  if (outcome == ReadOutcome::read && file.text_block.data() != old_base) {
+  if (outcome == ReadOutcome::read && file.text_block.offset() != old_base) {
     rebase_lines(file, old_base);
   }
   long lines = 0;
   if (outcome == ReadOutcome::read &&
-      !index_lines(pending->tail, file.text_block.data(), pending->indexed, pending->length, true, lines)) {
+      !index_lines(pending->tail, file.text_block, pending->indexed, pending->length, true, lines)) {
     outcome = ReadOutcome::too_large;
   }
   if (outcome != ReadOutcome::read) {
@@ -268,17 +273,25 @@ void set_free_memory_probe(FreeMemoryProbe probe) {
 }
 
 bool build_chain(EditFile& file, const char* text, std::size_t size) {
+  if (!file.text_block.allocate(size + 1)) {
+    return false;
+  }
+  if (size > 0) {
+    std::memcpy(file.text_block.data(), text, size);
+  }
   if (!chain_new(file.head)) {
+    file.text_block.release();
     return false;
   }
   EditLine* tail = file.head;
   std::size_t from = 0;
   long lines = 0;
-  if (!index_lines(tail, text, from, size, true, lines)) {
+  if (!index_lines(tail, file.text_block, from, size, true, lines)) {
     chain_free(file.head);
+    file.text_block.release();
     return false;
   }
-  set_line_end_facts(file, text, size);
+  set_line_end_facts(file, file.text_block.data(), size);
   file.current = file.head;
   return true;
 }

@@ -12,23 +12,13 @@ bool chain_new(EditLine*& head) {
   if (top == nullptr) {
     return false;
   }
-  top->text = TOP_OF_FILE_TEXT.data();
-  top->length = static_cast<std::uint32_t>(TOP_OF_FILE_TEXT.size());
-  top->set_ending(LineEnd::none);
-  head = top;
-  return true;
-}
-
-bool chain_append_text(EditLine*& tail, const char* text, std::uint32_t length, LineEnd end) {
-  EditLine* line = new_line_record();
-  if (line == nullptr) {
+  if (!open_text_space()) {
+    free_line_record(top);
     return false;
   }
-  line->text = text;
-  line->length = length;
-  line->set_ending(end);
-  link_after(tail, line);
-  tail = line;
+  top->set_text_offset(TOP_LINE_OFFSET, false);
+  top->set_ending(LineEnd::none);
+  head = top;
   return true;
 }
 
@@ -36,8 +26,15 @@ bool chain_ensure_line(EditLine* head) {
   if (head == nullptr || head->next() != nullptr) {
     return true;
   }
-  EditLine* tail = head;
-  return chain_append_text(tail, "", 0, LineEnd::none);
+  // An unchanged empty line: written as nothing, unlike an owned one at the end of a file.
+  EditLine* line = new_line_record();
+  if (line == nullptr) {
+    return false;
+  }
+  line->set_text_offset(EMPTY_LINE_OFFSET, false);
+  line->set_ending(LineEnd::none);
+  link_after(head, line);
+  return true;
 }
 
 void chain_free(EditLine*& head) {
@@ -98,10 +95,9 @@ void line_delete(EditLine* line) {
   }
   EditLine* prev = line->prev();
   EditLine* next = line->next();
-  std::uint32_t next_slot = slot_of(next);
-  prev->next_ref = (prev->next_ref & ~EditLine::kSlotBits) | next_slot;
+  prev->set_next_slot(slot_of(next));
   if (next != nullptr) {
-    next->prev_ref = slot_of(prev);
+    next->set_prev_slot(slot_of(prev));
   }
   free_line_record(line);
 }

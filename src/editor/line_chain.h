@@ -1,18 +1,21 @@
 // The editor's line chain: a doubly linked chain of line records per open file, headed by the TOP OF
 // FILE line, the open-file records and the primitive line operations.
 //
-// A file's text is read in one piece; an unchanged line points into it and is written back exactly as
-// read, its line end included. A changed line owns its text. Line records are small (20 bytes) and come
-// from one store in bulk, so that millions of lines take little more memory than their text.
+// A file's text is read in one piece into the text space; an unchanged line points into it and is
+// written back exactly as read, its line end included. A changed line owns its text. Line records are
+// small (12 bytes) and come from one store in bulk, so that millions of lines take little more memory
+// than their text.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/system/anonymous_memory.h"
+#include "editor/text_space.h"
 
 namespace editor {
 
@@ -28,18 +31,27 @@ inline constexpr std::uint16_t LINE_MARKED = 2;     // the `mark` of a line of t
 inline constexpr int MAX_TYPED_LENGTH = 1000;       // typing makes a line no longer than this
 inline constexpr std::int32_t NO_LINE_NUMBER = -1;  // line_number of a null line
 
-#pragma pack(push, 4)
-// One line. The links are slot numbers in the line store; their top bits hold the mark, the
-// ownership of the text and the line end.
+namespace detail {
+// The text of owned-text number n: its length (4 bytes), its bytes and a NUL.
+extern std::vector<char*> owned_texts;
+}  // namespace detail
+
+// One line, in 12 bytes. The links are slot numbers in the line store; the top bits of the next link
+// hold the mark, the ownership of the text and the line end, those of the previous link the high bits
+// of the text's offset and whether a CR stands before its line feed.
+//
+// An unchanged line's text lies in the text space at its offset and ends at the next line feed (the
+// last line of a file ends at the line feed written behind the text); it is the bytes up to there,
+// without the CR of a CR LF. A changed line's text is an owned text, by number.
 struct EditLine {
-  const char* text;  // the bytes without the line end: in the file's text, or owned by the line
   std::uint32_t next_ref;
   std::uint32_t prev_ref;
-  std::uint32_t length;  // bytes of `text`
+  std::uint32_t text_ref;  // the low 32 bits of the text's offset, or the owned-text number
 
   [[nodiscard]] EditLine* next() const;
   [[nodiscard]] EditLine* prev() const;
-  [[nodiscard]] std::string_view bytes() const { return {text, length}; }
+  // The bytes without the line end.
+  [[nodiscard]] std::string_view bytes() const;
   [[nodiscard]] std::uint16_t mark() const { return (next_ref & kMarkBit) != 0 ? LINE_MARKED : 0; }
   void set_mark(std::uint16_t mark) { next_ref = mark != 0 ? next_ref | kMarkBit : next_ref & ~kMarkBit; }
   [[nodiscard]] bool owns_text() const { return (next_ref & kOwnedBit) != 0; }
@@ -47,15 +59,31 @@ struct EditLine {
   void set_ending(LineEnd end) {
     next_ref = (next_ref & ~kEndBits) | (static_cast<std::uint32_t>(end) << kEndShift);
   }
+  [[nodiscard]] std::uint32_t next_slot() const { return next_ref & kSlotBits; }
+  [[nodiscard]] std::uint32_t prev_slot() const { return prev_ref & kSlotBits; }
+  void set_next_slot(std::uint32_t slot) { next_ref = (next_ref & ~kSlotBits) | slot; }
+  void set_prev_slot(std::uint32_t slot) { prev_ref = (prev_ref & ~kSlotBits) | slot; }
+  // Points the line at text in the text space (the owned bit is left to the caller).
+  void set_text_offset(std::uint64_t offset, bool cr_before_line_feed) {
+    text_ref = static_cast<std::uint32_t>(offset);
+    prev_ref = (prev_ref & kSlotBits) | (static_cast<std::uint32_t>(offset >> 32) << kOffsetShift) |
+               (cr_before_line_feed ? kCrBit : 0);
+  }
+  [[nodiscard]] bool cr_before_line_feed() const { return (prev_ref & kCrBit) != 0; }
+  [[nodiscard]] std::uint64_t text_offset() const {
+    return (std::uint64_t{(prev_ref & kOffsetBits) >> kOffsetShift} << 32) | text_ref;
+  }
 
   static constexpr std::uint32_t kSlotBits = 0x0FFFFFFFU;
   static constexpr std::uint32_t kEndBits = 0x30000000U;
   static constexpr int kEndShift = 28;
   static constexpr std::uint32_t kOwnedBit = 0x40000000U;
   static constexpr std::uint32_t kMarkBit = 0x80000000U;
+  static constexpr std::uint32_t kOffsetBits = 0x70000000U;
+  static constexpr int kOffsetShift = 28;
+  static constexpr std::uint32_t kCrBit = 0x80000000U;
 };
-#pragma pack(pop)
-static_assert(sizeof(EditLine) == 20);
+static_assert(sizeof(EditLine) == 12);
 
 struct PendingRead;
 
@@ -74,7 +102,7 @@ struct EditFile {
   EditLine* block_start = nullptr;
   EditLine* block_end = nullptr;
   // How the file was read: its text, the line end that new lines get, and whether it ended without one.
-  platform::AnonymousMemory text_block;
+  TextBlock text_block;
   LineEnd default_ending = LineEnd::lf;
   bool ends_without_line_end = false;
   // A file shown from its first lines while the rest is still to be read (see finish_reading); null
@@ -103,9 +131,6 @@ void swap_open_files(OpenFileList& other);
 
 // Creates the TOP OF FILE line into `head`. False when the store is full.
 [[nodiscard]] bool chain_new(EditLine*& head);
-// Appends a line after `tail` that points at `length` bytes of a file's text ending with `end`, and
-// makes it the tail. False (nothing appended) when the store is full.
-[[nodiscard]] bool chain_append_text(EditLine*& tail, const char* text, std::uint32_t length, LineEnd end);
 // Frees every line from the head on and clears `head`.
 void chain_free(EditLine*& head);
 
@@ -135,7 +160,7 @@ void line_split(EditFile& file, EditLine* line, int column);
 
 // True for the TOP OF FILE line.
 [[nodiscard]] inline bool is_top_line(const EditLine* line) {
-  return line != nullptr && line->prev_ref == 0;
+  return line != nullptr && line->prev_slot() == 0;
 }
 // The last line of the chain that `line` belongs to.
 [[nodiscard]] EditLine* last_line(EditLine* line);
@@ -149,12 +174,27 @@ extern EditLine* store_base;
 }  // namespace detail
 
 inline EditLine* EditLine::next() const {
-  std::uint32_t slot = next_ref & kSlotBits;
+  std::uint32_t slot = next_slot();
   return slot == 0 ? nullptr : detail::store_base + slot;
 }
 
 inline EditLine* EditLine::prev() const {
-  return prev_ref == 0 ? nullptr : detail::store_base + prev_ref;
+  std::uint32_t slot = prev_slot();
+  return slot == 0 ? nullptr : detail::store_base + slot;
+}
+
+inline std::string_view EditLine::bytes() const {
+  if (owns_text()) {
+    const char* owned = detail::owned_texts[text_ref];
+    std::uint32_t length = 0;
+    std::memcpy(&length, owned, sizeof length);
+    return {owned + sizeof length, length};
+  }
+  std::uint64_t offset = text_offset();
+  const char* text = detail::text_space_base + offset;
+  const auto* line_feed =
+      static_cast<const char*>(std::memchr(text, '\n', detail::text_space_length - offset));
+  return {text, static_cast<std::size_t>(line_feed - text) - (cr_before_line_feed() ? 1 : 0)};
 }
 
 }  // namespace editor

@@ -35,6 +35,31 @@ TEST(LineChain, ReadsLinesWithEveryLineEndAndShowsTabsAtMultiplesOfEight) {
   }
 }
 
+// An unchanged line is its bytes up to its line feed, without the CR of a CR LF; a CR anywhere else
+// (the last byte of a file without a line end too) is its own.
+TEST(LineChain, UnchangedLinesKeepEveryByteAndSaveAsRead) {
+  struct Case {
+    std::string text;
+    Lines bytes;
+  };
+  const Case cases[] = {
+      {"abc\r", {"abc\r"}},
+      {"a\r\r\nb", {"a\r", "b"}},
+      {"a\rb\n\r\n\n", {"a\rb", "", ""}},
+      {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+      {"\r\n\r", {"", "\r"}},
+  };
+  for (const Case& c : cases) {
+    TestFile file(c.text);
+    Lines bytes;
+    for (const EditLine* at = file.file.head->next(); at != nullptr; at = at->next()) {
+      bytes.emplace_back(at->bytes());
+    }
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(file.saved(), c.text);
+  }
+}
+
 TEST(LineChain, AnEmptyTextHasOnlyTheTopLineUntilALineIsEnsured) {
   TestFile file("");
   EXPECT_EQ(file.file.head->next(), nullptr);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "platform/system/anonymous_memory.h"
 
@@ -12,6 +14,7 @@ namespace editor {
 
 namespace detail {
 EditLine* store_base = nullptr;
+std::vector<char*> owned_texts;
 }  // namespace detail
 
 namespace {
@@ -23,6 +26,14 @@ platform::ReservedMemory store;
 std::uint32_t fresh_slot = 1;  // the first slot never handed out; slot 0 means "no line"
 std::uint32_t free_slots = 0;  // taken-back records, linked through next_ref
 std::size_t in_use = 0;
+std::vector<std::uint32_t> free_owned;  // owned-text numbers to use again
+
+// The owned text of a line that gives it up.
+void free_owned_text(EditLine* line) {
+  std::free(detail::owned_texts[line->text_ref]);
+  detail::owned_texts[line->text_ref] = nullptr;
+  free_owned.push_back(line->text_ref);
+}
 
 bool open_store() {
   if (store.data() != nullptr) {
@@ -73,7 +84,7 @@ EditLine* new_line_records(std::uint32_t count, std::uint32_t& got) {
   }
   std::uint32_t room = EditLine::kSlotBits + 1 - fresh_slot;
   std::uint32_t wanted = std::min(count, room);
-  // Records are made usable a huge page at a time; fewer fit when memory is short.
+  // Records are made usable a run at a time; fewer fit when memory is short.
   while (wanted > 0 && !store.make_usable((std::size_t{fresh_slot} + wanted) * sizeof(EditLine))) {
     wanted /= 2;
   }
@@ -97,13 +108,17 @@ void free_line_record(EditLine* line) {
     return;
   }
   if (line->owns_text()) {
-    std::free(const_cast<char*>(line->text));
+    free_owned_text(line);
   }
   *line = EditLine{};
   line->next_ref = free_slots;
   free_slots = slot_of(line);
   if (--in_use == 0) {
     close_store();
+    detail::owned_texts.clear();
+    detail::owned_texts.shrink_to_fit();
+    free_owned.clear();
+    free_owned.shrink_to_fit();
   }
 }
 
@@ -114,28 +129,47 @@ std::uint32_t slot_of(const EditLine* line) {
 void link_after(EditLine* line, EditLine* fresh) {
   EditLine* old_next = line->next();
   std::uint32_t fresh_slot_number = slot_of(fresh);
-  fresh->prev_ref = slot_of(line);
-  fresh->next_ref = (fresh->next_ref & ~EditLine::kSlotBits) | slot_of(old_next);
-  line->next_ref = (line->next_ref & ~EditLine::kSlotBits) | fresh_slot_number;
+  fresh->set_prev_slot(slot_of(line));
+  fresh->set_next_slot(slot_of(old_next));
+  line->set_next_slot(fresh_slot_number);
   if (old_next != nullptr) {
-    old_next->prev_ref = fresh_slot_number;
+    old_next->set_prev_slot(fresh_slot_number);
   }
 }
 
 bool own_text(EditLine* line, std::string_view text) {
-  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (text.size() > UINT32_MAX) {
+    return false;
+  }
+  auto* copy = static_cast<char*>(std::malloc(sizeof(std::uint32_t) + text.size() + 1));
   if (copy == nullptr) {
     return false;
   }
+  auto length = static_cast<std::uint32_t>(text.size());
+  std::memcpy(copy, &length, sizeof length);
   if (!text.empty()) {
-    std::memcpy(copy, text.data(), text.size());
+    std::memcpy(copy + sizeof length, text.data(), text.size());
   }
-  copy[text.size()] = '\0';
+  copy[sizeof length + text.size()] = '\0';
   if (line->owns_text()) {
-    std::free(const_cast<char*>(line->text));
+    std::free(detail::owned_texts[line->text_ref]);
+    detail::owned_texts[line->text_ref] = copy;
+    return true;
   }
-  line->text = copy;
-  line->length = static_cast<std::uint32_t>(text.size());
+  if (free_owned.empty()) {
+    try {
+      detail::owned_texts.push_back(copy);
+    } catch (const std::bad_alloc&) {
+      std::free(copy);
+      return false;
+    }
+    line->text_ref = static_cast<std::uint32_t>(detail::owned_texts.size() - 1);
+  } else {
+    line->text_ref = free_owned.back();
+    free_owned.pop_back();
+    detail::owned_texts[line->text_ref] = copy;
+  }
+  line->prev_ref &= EditLine::kSlotBits;  // no offset, no CR: the text is owned
   line->next_ref |= EditLine::kOwnedBit;
   return true;
 }

@@ -93,11 +93,12 @@ platform::Result write_lines(const EditFile& file, const EditLine* first, const 
     }
     bool at_end = line == last || line->next() == nullptr;
     LineEnd end = written_ending(file, line, whole_file && line->next() == nullptr);
+    std::string_view text = line->bytes();
     if (!line->owns_text() && end == line->ending()) {
       // The line end follows the text in the file's text.
-      writer.add(line->text, line->length + ending_bytes(end).size());
+      writer.add(text.data(), text.size() + ending_bytes(end).size());
     } else {
-      writer.add(line->text, line->length);
+      writer.add(text.data(), text.size());
       std::string_view bytes = ending_bytes(end);
       writer.add(bytes.data(), bytes.size());
     }

@@ -76,10 +76,11 @@ std::size_t ending_size(const EditLine* line) {
   return end == LineEnd::crlf ? 2 : end == LineEnd::lf ? 1 : 0;
 }
 
-// True when `next` lies right behind `line` in the same text, its line end between them.
-bool follows_in_text(const EditLine* line, const EditLine* next) {
+// True when `next` lies right behind `line` (whose bytes are `bytes`) in the same text, its line end
+// between them.
+bool follows_in_text(const EditLine* line, std::string_view bytes, const EditLine* next) {
   return !line->owns_text() && !next->owns_text() && line->ending() != LineEnd::none &&
-         next->text == line->text + line->length + ending_size(line);
+         next->bytes().data() == bytes.data() + bytes.size() + ending_size(line);
 }
 
 // Searches the start line's shown form from a column on.
@@ -116,25 +117,29 @@ SearchHit find_text(EditLine* start, int from_column, std::string_view pattern, 
   for (EditLine* first = start->next(); first != nullptr;) {
     // The run: `first` and the lines that follow it in the file's text.
     EditLine* last = first;
+    std::string_view last_bytes = first->bytes();
     std::int32_t run_lines = 1;
-    while (runs && last->next() != nullptr && follows_in_text(last, last->next())) {
+    while (runs && last->next() != nullptr && follows_in_text(last, last_bytes, last->next())) {
       last = last->next();
+      last_bytes = last->bytes();
       ++run_lines;
     }
-    const char* match = finder.find(first->text, last->text + last->length);
+    const char* run_end = last_bytes.data() + last_bytes.size();
+    const char* match = finder.find(first->bytes().data(), run_end);
     // A match that reaches into a line end is no match; search on behind it.
     EditLine* line = first;
+    std::string_view bytes = first->bytes();
     std::int32_t index = 0;
     while (match != nullptr) {
-      while (match >= line->text + line->length + ending_size(line) && line != last) {
+      while (match >= bytes.data() + bytes.size() + ending_size(line) && line != last) {
         line = line->next();
+        bytes = line->bytes();
         ++index;
       }
-      if (match + pattern.size() <= line->text + line->length) {
-        return {line, column_of_byte(line->bytes(), static_cast<std::size_t>(match - line->text)),
-                moved + index};
+      if (match + pattern.size() <= bytes.data() + bytes.size()) {
+        return {line, column_of_byte(bytes, static_cast<std::size_t>(match - bytes.data())), moved + index};
       }
-      match = finder.find(match + 1, last->text + last->length);
+      match = finder.find(match + 1, run_end);
     }
     moved += run_lines;
     first = last->next();

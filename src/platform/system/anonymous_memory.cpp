@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kUsableStep = std::size_t{64} << 10;
 
 std::size_t page_size() {
   static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -181,7 +182,8 @@ bool ReservedMemory::make_usable(std::size_t size) {
   if (data_ == nullptr || size > reserved_) {
     return false;
   }
-  const std::size_t length = std::min(round_up(size, kHugePage), reserved_);
+  // Made usable in small steps: a range that grows to millions of records wastes little at its end.
+  const std::size_t length = std::min(round_up(size, kUsableStep), reserved_);
   char* begin = data_ + usable_;
   if (::mprotect(begin, length - usable_, PROT_READ | PROT_WRITE) != 0) {
     return false;
@@ -194,6 +196,44 @@ bool ReservedMemory::make_usable(std::size_t size) {
   }
   usable_ = length;
   return true;
+}
+
+bool ReservedMemory::make_range_usable(std::size_t offset, std::size_t length, bool back_now) {
+  const std::size_t page = page_size();
+  const std::size_t begin = offset / page * page;
+  const std::size_t end = round_up(offset + length, page);
+  if (data_ == nullptr || length == 0 || offset + length < offset || end > reserved_) {
+    return data_ != nullptr && length == 0;
+  }
+  if (::mprotect(data_ + begin, end - begin, PROT_READ | PROT_WRITE) != 0) {
+    return false;
+  }
+  if (end - begin >= kHugePage) {
+    (void)::madvise(data_ + begin, end - begin, MADV_HUGEPAGE);
+  }
+  if (back_now && !populate(data_ + begin, end - begin)) {
+    drop_range(begin, end - begin);
+    return false;
+  }
+  return true;
+}
+
+bool ReservedMemory::back_range(std::size_t offset, std::size_t length) {
+  const std::size_t page = page_size();
+  const std::size_t begin = round_up(offset, page);  // the page that holds `offset` is written already
+  const std::size_t end = std::min(round_up(offset + length, page), reserved_);
+  return data_ == nullptr || begin >= end || populate(data_ + begin, end - begin);
+}
+
+void ReservedMemory::drop_range(std::size_t offset, std::size_t length) {
+  const std::size_t page = page_size();
+  const std::size_t begin = offset / page * page;
+  const std::size_t end = std::min(round_up(offset + length, page), reserved_);
+  if (data_ == nullptr || begin >= end) {
+    return;
+  }
+  (void)::madvise(data_ + begin, end - begin, MADV_DONTNEED);
+  (void)::mprotect(data_ + begin, end - begin, PROT_NONE);
 }
 
 void ReservedMemory::release() {

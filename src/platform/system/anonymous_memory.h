@@ -52,6 +52,14 @@ class ReservedMemory {
   // Makes the first `size` bytes usable (zeroed, backed at once). False when they lie beyond the
   // reservation or the memory cannot be had; what was usable stays usable.
   [[nodiscard]] bool make_usable(std::size_t size);
+  // Makes [offset, offset + length) usable anywhere in the reservation (whole pages; huge pages asked
+  // for), backed at once unless `back_now` is false. False, with nothing changed, when the range lies
+  // beyond the reservation or the memory cannot be had.
+  [[nodiscard]] bool make_range_usable(std::size_t offset, std::size_t length, bool back_now);
+  // Backs the pages of a usable range now. False when the memory is not there.
+  [[nodiscard]] bool back_range(std::size_t offset, std::size_t length);
+  // Gives the memory of a range back; it is reserved again and reads as zeroes when made usable anew.
+  void drop_range(std::size_t offset, std::size_t length);
   // Gives everything back, the reservation included.
   void release();
 

@@ -39,5 +39,21 @@ TEST(ReservedMemory, UsableFromItsStartAndNeverMoving) {
   EXPECT_FALSE(range.make_usable(range.reserved() + 1));
 }
 
+TEST(ReservedMemory, RangesAnywhereComeAndGoZeroed) {
+  ReservedMemory range;
+  ASSERT_TRUE(range.reserve(std::size_t{1} << 30, std::size_t{64} << 20));
+  const std::size_t far = std::size_t{8} << 20;
+  ASSERT_TRUE(range.make_range_usable(far, 5000, true));
+  std::memset(range.data() + far, 'a', 5000);
+  ASSERT_TRUE(range.make_range_usable(far + 8192, std::size_t{3} << 20, false));
+  ASSERT_TRUE(range.back_range(far + 8192, std::size_t{3} << 20));
+  EXPECT_EQ(range.data()[far + 4999], 'a');
+  EXPECT_EQ(range.data()[far + 8192 + (std::size_t{3} << 20) - 1], 0);
+  range.drop_range(far, 8192);
+  ASSERT_TRUE(range.make_range_usable(far, 8192, true));
+  EXPECT_EQ(range.data()[far], 0);
+  EXPECT_FALSE(range.make_range_usable(range.reserved() - 4096, 8192, true));
+}
+
 }  // namespace
 }  // namespace platform
