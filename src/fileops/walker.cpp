@@ -1,6 +1,6 @@
 // The recursive walker over the platform walk: files first, then subdirectories, every entry (hidden ones
 // too: the user level decides what lists show, not what a command on a folder takes), Esc between
-// entries, and the size, command and copy actions.
+// entries, and the command and copy actions; the size action takes the parallel walk (walk_totals).
 #include "fileops/walker.h"
 
 #include "exec/command_runner.h"
@@ -11,6 +11,7 @@
 #include "platform/files/drives.h"
 #include "platform/files/fs_info.h"
 #include "platform/files/os2_path.h"
+#include "platform/files/walk_totals.h"
 #include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
@@ -29,6 +30,13 @@ void run_in_window(const exec::CommandLine& line) {
 }
 
 RecursiveRunner recursive_runner = run_in_window;
+
+// The mask is matched against the name's OS/2 spelling, as the lists show it ("*.*" takes every name:
+// a walk never hands out "." or ".."). Touches no shared state, so it may run on any thread.
+bool mask_takes(const std::string& mask, std::string_view host_name, bool fold) {
+  std::string name = platform::os2_name_of_host(host_name);
+  return mask_matches(mask, fold ? lower_ascii(name) : name);
+}
 
 class TreeWalker : public platform::WalkVisitor {
  public:
@@ -84,13 +92,8 @@ class TreeWalker : public platform::WalkVisitor {
     return platform::WalkStep::stop;
   }
 
-  // The mask is matched against the name's OS/2 spelling, as the lists show it.
   [[nodiscard]] bool matches(const platform::WalkEntry& entry) const {
-    if (walk_state.mask == "*.*") {
-      return true;  // every name (a walk never hands out "." or "..")
-    }
-    std::string name = entry.os2_name();
-    return mask_matches(walk_state.mask, fold_ ? lower_ascii(name) : name);
+    return walk_state.mask == "*.*" || mask_takes(walk_state.mask, entry.name, fold_);
   }
 
   // The entry's path as the walk of the caller's start text spells it ("SUB\X.TXT" below "SUB").
@@ -104,14 +107,6 @@ class TreeWalker : public platform::WalkVisitor {
 
   void act(const platform::WalkEntry& entry) {
     switch (mode_) {
-      case WALK_SIZE: {
-        platform::WalkStat facts;
-        ++counter_;
-        if (platform::walk_stat(entry, facts) == platform::NO_ERROR) {
-          walk_state.total_size += static_cast<std::int64_t>(facts.size);
-        }
-        break;
-      }
       case WALK_COMMAND:
         run_on(entry.os2_path());
         break;
@@ -150,6 +145,25 @@ class TreeWalker : public platform::WalkVisitor {
   winlib::CancelCheck cancel_;
 };
 
+// The size action: every matching entry that is not a folder counted and sized by the parallel walk,
+// which the main thread watches for Esc. A cancel leaves what was counted until then and stops the walk.
+void size_tree(const std::string& start, bool fold, std::int32_t& counter) {
+  platform::TotalsOptions options;
+  if (walk_state.mask != "*.*") {
+    options.counts = [mask = walk_state.mask, fold](std::string_view host_name) {
+      return mask_takes(mask, host_name, fold);
+    };
+  }
+  winlib::CancelCheck cancel;
+  platform::WalkTotals totals;
+  (void)platform::walk_totals(start, options, totals, [&cancel] { return cancel.requested(true); });
+  counter += static_cast<std::int32_t>(totals.entries);
+  walk_state.total_size += static_cast<std::int64_t>(totals.bytes);
+  if (totals.end == platform::WalkEnd::stopped) {
+    walk_state.stop = true;
+  }
+}
+
 // Splits "FOLDER\MASK" into the walk mask and the folder (".\" without a "\").
 std::string split_walk_path(const std::string& path) {
   std::string folder;
@@ -172,11 +186,14 @@ int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
   std::string start = directory.empty() ? std::string(".") : directory;
   char drive = platform::path_drive(start);
   bool fold = !platform::drive_keeps_case(drive != 0 ? drive : platform::current_drive_letter());
+  if (mode == WALK_SIZE) {
+    size_tree(start, fold, counter);
+    return 0;
+  }
   TreeWalker walker(mode, counter, directory, fold);
   platform::WalkOptions options;
-  // The size needs no order; the commands and copies run in name order, the same on every host.
-  options.order =
-      mode == WALK_SIZE ? platform::WalkOrder::files_first : platform::WalkOrder::files_first_by_name;
+  // The commands and copies run in name order, the same on every host.
+  options.order = platform::WalkOrder::files_first_by_name;
   // Folders are read ahead, with the facts the action needs, except for commands: a command may
   // change folders that the walk has not reached yet.
   if (mode != WALK_COMMAND) {

@@ -210,18 +210,8 @@ WalkEnd Walker::run(const std::string& full, const std::string& host) {
   rules_.start_host_length = start_length_;
   std::size_t name_start = host_.rfind('/') + 1;
   WalkEntry start = entry_at(name_start, 0, WalkKind::directory, AT_FDCWD, host.c_str());
-  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (full.size() <= 3 ? 0 : O_NOFOLLOW);
-  int fd = ::open(host.c_str(), flags);
-  if (fd < 0) {
-    int error = errno;
-    Result result = error == ENOTDIR || error == ELOOP ? ERROR_PATH_NOT_FOUND : result_of_errno(error, host);
-    step(visitor_.not_entered(start, WalkRefusal::unreadable, result));
-    return stopped_ ? WalkEnd::stopped : WalkEnd::completed;
-  }
-  struct stat info {};
-  rules_.start_device = ::fstat(fd, &info) == 0 ? info.st_dev : 0;
   auto listing = std::make_shared<Listing>();
-  if (!listing->adopt(fd, rules_)) {
+  if (!listing->open_start(host, full.size() <= 3, rules_)) {
     step(visitor_.not_entered(start, listing->refusal(), listing->error()));
     return stopped_ ? WalkEnd::stopped : WalkEnd::completed;
   }

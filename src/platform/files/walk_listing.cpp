@@ -133,8 +133,16 @@ bool Listing::open(int parent_fd, const char* name, dev_t parent_device, bool is
   return true;
 }
 
-bool Listing::adopt(int fd, const ListingRules& rules) {
-  fd_ = fd;
+bool Listing::open_start(const std::string& host_path, bool through_link, ListingRules& rules) {
+  fd_ = ::open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (through_link ? 0 : O_NOFOLLOW));
+  if (fd_ < 0) {
+    int error = errno;
+    error_ = error == ENOTDIR || error == ELOOP ? ERROR_PATH_NOT_FOUND : result_of_errno(error, host_path);
+    refusal_ = WalkRefusal::unreadable;
+    return false;
+  }
+  struct stat info {};
+  rules.start_device = ::fstat(fd_, &info) == 0 ? info.st_dev : 0;
   if (!check(true, rules.start_device, rules)) {
     ::close(fd_);
     fd_ = -1;
@@ -144,7 +152,7 @@ bool Listing::adopt(int fd, const ListingRules& rules) {
 }
 
 void Listing::read(const std::string& host_path, const ListingRules& rules) {
-  auto buffer = std::make_unique<char[]>(kReadBytes);
+  auto buffer = std::make_unique_for_overwrite<char[]>(kReadBytes);
   for (;;) {
     if (stopping(rules)) {
       complete_ = false;

@@ -47,8 +47,9 @@ class Listing {
   // Opens the folder `name` below `parent_fd` (never through a link) and checks its file system.
   // False (with `refusal` and `error` set) when it is not to be entered; the descriptor is closed then.
   bool open(int parent_fd, const char* name, dev_t parent_device, bool is_start, const ListingRules& rules);
-  // Takes an open descriptor of the start folder and checks its file system as `open` does.
-  bool adopt(int fd, const ListingRules& rules);
+  // Opens the walk's start folder by its host path (through a link only with `through_link`), sets
+  // `rules.start_device` and checks its file system as `open` does.
+  bool open_start(const std::string& host_path, bool through_link, ListingRules& rules);
   // Reads every entry but "." and "..", orders them and reads their facts. `host_path` is the folder's
   // own host path (used only where the host cannot read an extended attribute relative to a folder).
   void read(const std::string& host_path, const ListingRules& rules);
