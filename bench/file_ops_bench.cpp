@@ -146,7 +146,7 @@ void BM_DeleteTree_vs_rm_rf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * w.tree_files());
 }
 
-// At the Beginner level every entry's stored hidden bit is read as well (one extended attribute each).
+// The size takes hidden entries at every user level, so both levels read the same; the two rows show it.
 void BM_DirSize_vs_du_sb(benchmark::State& state) {
   const Work& w = work();
   setup::setup_block.user_level = static_cast<std::uint16_t>(state.range(0));

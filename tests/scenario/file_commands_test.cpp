@@ -170,6 +170,16 @@ TEST_F(FileCommands, DirectorySizeIsReportedAndKept) {
           [&] { EXPECT_NE(h.text(2, 4, 38).find("1234"), std::string::npos) << h.screen(); }}});
 }
 
+// Esc while the size is counted asks first; Yes reports what was counted until then, No goes on.
+TEST_F(FileCommands, DirectorySizeCanBeCancelled) {
+  h.file("C:\\DIR\\A", std::string(1000, 'a'));
+  h.file("C:\\DIR\\SUB\\B", std::string(234, 'b'));
+  h.run({{{kF2, KC_ESC}, [&] { EXPECT_TRUE(shows(" Cancel operation ? ")) << h.screen(); }},
+         {{'y'}, [&] { EXPECT_TRUE(shows("0 Files found, total size 0 Bytes")) << h.screen(); }},
+         {{KC_ENTER, kF2, KC_ESC}, [&] { EXPECT_TRUE(shows(" Cancel operation ? ")) << h.screen(); }},
+         {{'n'}, [&] { EXPECT_TRUE(shows("2 Files found, total size 1234 Bytes")) << h.screen(); }}});
+}
+
 TEST_F(FileCommands, ADirectoryIsCopiedWithItsSubdirectoriesButNeverIntoItself) {
   h.file("C:\\SRC\\A.TXT", "a");
   h.file("C:\\SRC\\SUB\\B.TXT", "b");

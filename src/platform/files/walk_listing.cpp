@@ -186,6 +186,23 @@ void Listing::read(const std::string& host_path, const ListingRules& rules) {
   }
 }
 
+bool Listing::keep_only_folders() {
+  std::string names;
+  std::vector<ListedEntry> folders;
+  for (const ListedEntry& entry : entries_) {
+    if (entry.kind == WalkKind::directory) {
+      ListedEntry kept = entry;
+      kept.name_at = static_cast<std::uint32_t>(names.size());
+      names.append(names_, entry.name_at, entry.name_length + 1);
+      folders.push_back(kept);
+    }
+  }
+  names_ = std::move(names);
+  entries_ = std::move(folders);
+  facts_ = {};
+  return !entries_.empty();
+}
+
 void Listing::order(const ListingRules& rules) {
   auto name_of = [this](const ListedEntry& entry) { return name(entry); };
   auto by_name = [&](const ListedEntry& a, const ListedEntry& b) {

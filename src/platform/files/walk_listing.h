@@ -54,6 +54,10 @@ class Listing {
   // own host path (used only where the host cannot read an extended attribute relative to a folder).
   void read(const std::string& host_path, const ListingRules& rules);
 
+  // Drops every entry that is not a folder, with its name and facts, and frees the room they took;
+  // true when a folder is left.
+  bool keep_only_folders();
+
   [[nodiscard]] int fd() const { return fd_; }
   [[nodiscard]] dev_t device() const { return device_; }
   [[nodiscard]] bool complete() const { return complete_; }

@@ -38,16 +38,16 @@ class TotalsWalk {
   ListingRules& rules() { return rules_; }
 
  private:
-  // A folder read whose subfolders are still to be read, the ones before `next` taken.
+  // A folder read and counted, kept with its subfolders only until each has been taken (the ones
+  // before `next`).
   struct Frame {
     std::shared_ptr<Listing> listing;
-    std::vector<std::uint32_t> folders;  // entry indexes
     std::size_t next = 0;
   };
 
   void work();
-  // Counts the folder's entries that are not folders into `sum` and lists its subfolders in `frame`.
-  void tally(const Listing& folder, Frame& frame, WalkTotals& sum) const;
+  // Counts the folder's entries that are not folders into `sum`.
+  void tally(const Listing& folder, WalkTotals& sum) const;
 
   const TotalsOptions& options_;
   ListingRules rules_;
@@ -62,15 +62,12 @@ class TotalsWalk {
   WalkTotals sum_;
 };
 
-void TotalsWalk::tally(const Listing& folder, Frame& frame, WalkTotals& sum) const {
-  const std::vector<ListedEntry>& entries = folder.entries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+void TotalsWalk::tally(const Listing& folder, WalkTotals& sum) const {
+  for (const ListedEntry& entry : folder.entries()) {
     if (stopping_.load(std::memory_order_relaxed)) {
       return;
     }
-    const ListedEntry& entry = entries[i];
     if (entry.kind == WalkKind::directory) {
-      frame.folders.push_back(static_cast<std::uint32_t>(i));
       continue;
     }
     if (options_.counts && !options_.counts(folder.name(entry))) {
@@ -98,15 +95,14 @@ void TotalsWalk::work() {
     if (folder == nullptr) {
       Frame& top = frames_.back();
       parent = top.listing;
-      name = parent->c_name(parent->entries()[top.folders[top.next++]]);
-      if (top.next == top.folders.size()) {
+      name = parent->c_name(parent->entries()[top.next++]);
+      if (top.next == parent->entries().size()) {
         frames_.pop_back();
       }
     }
     ++busy_;
     lock.unlock();
 
-    Frame frame;
     WalkTotals sum;
     if (folder == nullptr) {
       folder = std::make_shared<Listing>();
@@ -117,8 +113,8 @@ void TotalsWalk::work() {
     }
     if (folder != nullptr) {
       folder->read(no_host, rules_);
-      tally(*folder, frame, sum);
-      if (frame.folders.empty() || stopping_.load(std::memory_order_relaxed)) {
+      tally(*folder, sum);
+      if (stopping_.load(std::memory_order_relaxed) || !folder->keep_only_folders()) {
         folder.reset();
       }
     }
@@ -128,8 +124,7 @@ void TotalsWalk::work() {
     sum_.entries += sum.entries;
     sum_.bytes += sum.bytes;
     if (folder != nullptr && !over_) {
-      frame.listing = std::move(folder);
-      frames_.push_back(std::move(frame));
+      frames_.push_back(Frame{std::move(folder)});
       work_ready_.notify_all();
     } else if (busy_ == 0 && frames_.empty() && !over_) {
       over_ = true;

@@ -5,8 +5,9 @@
 // opened or read is left out without a word.
 //
 // Workers take folders from one shared stack, newest first, read them, count the entries that are not
-// folders and push the subfolders, so at most one folder's names per level of the tree and worker are
-// held. The calling thread only waits and asks `cancel` every few hundredths of a second.
+// folders and push the subfolders. A worker holds the names of the one folder it reads; the stack holds
+// only the names of subfolders still to read, along the paths being walked. The calling thread only
+// waits and asks `cancel` every few hundredths of a second.
 #pragma once
 
 #include <cstdint>
