@@ -16,7 +16,8 @@ namespace {
 // Removes what the walk hands it through the queue, except the entries named `keep`.
 class QueueRemover : public WalkVisitor {
  public:
-  QueueRemover(std::size_t most_pending, std::string keep) : queue_(8, most_pending), keep_(std::move(keep)) {}
+  QueueRemover(std::size_t most_pending, std::string keep)
+      : queue_(8, most_pending), keep_(std::move(keep)) {}
 
   WalkStep enter(const WalkEntry& folder) override {
     queue_.folder_entered(folder);
