@@ -1,5 +1,6 @@
 // Deleting one file and whole trees. Trees are removed by the platform walk in post-order, each entry
-// relative to its open folder, with the counter box redrawn at most about 30 times a second.
+// relative to its open folder and several at a time, with the counter box redrawn at most about 30
+// times a second.
 #include "fileops/delete.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "platform/files/drives.h"
 #include "platform/files/file_copy.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/removal_queue.h"
 #include "winlib/cancel_check.h"
 #include "winlib/message_box.h"
 #include "winlib/shown_name.h"
@@ -49,11 +51,21 @@ class CounterBox {
   std::chrono::steady_clock::time_point next_draw_{};
 };
 
-// Removes what the walk hands it: files (and links) as they come, folders after their contents.
+// Removes what the walk hands it: files (and links) as they come, folders after their contents. The
+// removals run side by side on the removal queue's threads (they mostly wait for the file system); what
+// failed is reported in the order of the walk, as a removal one entry at a time would report it.
 class TreeRemover : public platform::WalkVisitor {
  public:
   TreeRemover(DeleteCounts& counts, CounterBox* box, bool subdirs_only)
-      : counts_(counts), box_(box), subdirs_only_(subdirs_only) {}
+      : counts_(counts),
+        box_(box),
+        subdirs_only_(subdirs_only),
+        queue_(platform::RemovalQueue::threads_for_removal(), kMostPending) {}
+
+  platform::WalkStep enter(const platform::WalkEntry& folder) override {
+    queue_.folder_entered(folder);
+    return platform::WalkStep::go_on;
+  }
 
   platform::WalkStep visit(const platform::WalkEntry& entry) override {
     if (subdirs_only_ && entry.depth == 1) {
@@ -64,55 +76,62 @@ class TreeRemover : public platform::WalkVisitor {
       return platform::WalkStep::stop;
     }
     ++counts_.files;
-    if (platform::walk_remove(entry) != platform::NO_ERROR) {
-      (void)winlib::msg_box(FILE_NOT_DELETED, winlib::shown_name(entry.os2_path(), SHOWN_PATH_CELLS).c_str());
-      result_ = 0;
-    }
-    show(false);
+    queue_.remove(entry);
+    report(false);
     return platform::WalkStep::go_on;
   }
 
   platform::WalkStep leave(const platform::WalkEntry& folder, bool /*complete*/) override {
     if (stopped_ || (subdirs_only_ && folder.depth == 0)) {
-      return platform::WalkStep::go_on;
+      queue_.folder_left(folder, false);
+    } else if (may_remove(folder)) {
+      queue_.folder_left(folder, true);
+    } else {
+      queue_.folder_left(folder, false);
+      queue_.refused(folder, platform::ERROR_ACCESS_DENIED);
     }
-    remove_folder(folder);
+    report(false);
     return platform::WalkStep::go_on;
   }
 
   platform::WalkStep not_entered(const platform::WalkEntry& folder, platform::WalkRefusal reason,
                                  platform::Result /*error*/) override {
-    if (reason == platform::WalkRefusal::unreadable) {
-      remove_folder(folder);  // it may be empty
+    if (reason == platform::WalkRefusal::unreadable && may_remove(folder)) {
+      queue_.remove(folder);  // it may be empty
     } else {
-      refuse(folder);
+      queue_.refused(folder, platform::ERROR_ACCESS_DENIED);
     }
+    report(false);
     return platform::WalkStep::go_on;
   }
 
   [[nodiscard]] int result() const { return result_; }
-  void show(bool now) {
+
+  // Reports the failures among the outcomes that are in, in order (with `all`, after every removal is
+  // done), and redraws the counts.
+  void report(bool all) {
+    for (const platform::RemovalQueue::Outcome& outcome : queue_.take(all)) {
+      if (outcome.result != platform::NO_ERROR) {
+        const char* text = outcome.kind == platform::WalkKind::directory ? DIR_NOT_DELETED : FILE_NOT_DELETED;
+        (void)winlib::msg_box(text, winlib::shown_name(outcome.os2_path, SHOWN_PATH_CELLS).c_str());
+        result_ = 0;
+      }
+    }
+    counts_.directories = queue_.folders_removed();
     if (box_ != nullptr) {
-      box_->show(counts_, now);
+      box_->show(counts_, all);
     }
   }
 
  private:
-  void remove_folder(const platform::WalkEntry& folder) {
+  static constexpr std::size_t kMostPending = 256;
+
+  // A drive's root and the drive's current directory are never removed.
+  static bool may_remove(const platform::WalkEntry& folder) {
     std::string path = folder.os2_path();
     std::string current;
     bool current_dir = platform::current_directory(path[0], current) == platform::NO_ERROR && current == path;
-    if (path.size() <= 3 || current_dir || platform::walk_remove(folder) != platform::NO_ERROR) {
-      refuse(folder);
-      return;
-    }
-    ++counts_.directories;
-    show(false);
-  }
-
-  void refuse(const platform::WalkEntry& folder) {
-    (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(folder.os2_path(), SHOWN_PATH_CELLS).c_str());
-    result_ = 0;
+    return path.size() > 3 && !current_dir;
   }
 
   DeleteCounts& counts_;
@@ -121,6 +140,7 @@ class TreeRemover : public platform::WalkVisitor {
   winlib::CancelCheck cancel_;
   bool stopped_ = false;
   int result_ = 1;
+  platform::RemovalQueue queue_;
 };
 
 int run_remover(std::string_view directory, DeleteCounts& counts, CounterBox* box, bool subdirs_only) {
@@ -151,11 +171,12 @@ int run_remover(std::string_view directory, DeleteCounts& counts, CounterBox* bo
   options.same_file_system = true;
   options.workers = platform::walk_workers();
   platform::WalkEnd end = platform::WalkEnd::completed;
-  if (platform::walk_directory(path, remover, options, end) != platform::NO_ERROR) {
+  platform::Result walked = platform::walk_directory(path, remover, options, end);
+  remover.report(true);
+  if (walked != platform::NO_ERROR) {
     (void)winlib::msg_box(DIR_NOT_DELETED, winlib::shown_name(path, SHOWN_PATH_CELLS).c_str());
     return 0;
   }
-  remover.show(true);
   return remover.result();
 }
 
