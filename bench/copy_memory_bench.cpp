@@ -1,8 +1,9 @@
 // The peak memory of copying a tree of 1,000,000 files (10 files of one byte in each folder, 100
 // folders in each of 1,000) with subdirectories, next to `cp -r` of the same tree: each copy runs in a
 // fresh process, whose peak resident size (VmHWM; for cp the rusage maximum) and time are reported.
-// The tree lives in memory (MV2_BENCH_MEMORY_DIR, default /dev/shm), so the figure is the program's own,
-// not the disk's; MV2_BENCH_MEMORY_FILES changes the number of files.
+// The tree lives in memory (MV2_BENCH_MEMORY_DIR, default /dev/shm; the tree and one copy take about
+// 8 GB there at full size), so the time is the program's own, not the disk's; MV2_BENCH_MEMORY_FILES
+// changes the number of files.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
