@@ -8,11 +8,22 @@
 #include "fileops/copy.h"
 #include "fileops/copy_display.h"
 #include "fileops/copy_internal.h"
+#include "platform/system/system_info.h"
 
 namespace fileops {
 namespace {
 
-constexpr std::size_t kJobsPerWorker = 16;
+// Copies queued ahead of the commits: a deep queue keeps the workers busy while a commit waits for the
+// file system. Each holds up to two open files, so the queue stays well inside the open-file limit.
+constexpr std::size_t kJobsPerWorker = 64;
+constexpr std::uint64_t kFilesKeptFree = 64;
+
+std::size_t queue_depth(int workers) {
+  std::size_t wanted = kJobsPerWorker * static_cast<std::size_t>(std::max(1, workers));
+  std::uint64_t limit = platform::open_file_limit();
+  std::uint64_t room = limit > 2 * kFilesKeptFree ? (limit - kFilesKeptFree) / 2 : 1;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, room));
+}
 constexpr auto kLookEvery = std::chrono::milliseconds(33);  // progress and Esc while a copy runs
 
 }  // namespace
@@ -29,7 +40,7 @@ struct CopyPipeline::Job {
 };
 
 CopyPipeline::CopyPipeline(int workers, winlib::CancelCheck& cancel)
-    : cancel_(cancel), depth_(kJobsPerWorker * static_cast<std::size_t>(std::max(1, workers))) {
+    : cancel_(cancel), depth_(queue_depth(workers)) {
   for (int i = 0; i < std::max(1, workers); ++i) {
     threads_.emplace_back([this] { work(); });
   }

@@ -1,6 +1,7 @@
 #include "fileops/walker.h"
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,26 @@ TEST_F(Walker, CopyTreeMakesAnIdenticalTreeOfManyFiles) {
   }
   EXPECT_EQ(copied, source);
   EXPECT_EQ(copied.size(), 12U * 17U + 3U);
+}
+
+// The copies queued side by side each hold open files: under a low limit on open files the queue is
+// shorter and the copy still completes.
+TEST_F(Walker, CopyTreeStaysInsideALowOpenFileLimit) {
+  for (int i = 0; i < 300; ++i) {
+    file("Src/D" + std::to_string(i % 3) + "/f" + std::to_string(i), "x");
+  }
+  script({});
+  EXPECT_EXIT(
+      {
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 96;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0 || copy_tree("C:\\Src\\*.*", "C:\\Dst") != COPY_OK) {
+          std::_Exit(1);
+        }
+        std::_Exit(tree_facts(host("Dst/Src")).size() == 303 ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Walker, FullDiskMidTreeLeavesWholeFilesInWalkOrderAndNothingElse) {

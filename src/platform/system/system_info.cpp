@@ -1,6 +1,7 @@
-// The system's figures from /proc/meminfo and uname.
+// The system's figures from /proc/meminfo, uname and the resource limits.
 #include "platform/system/system_info.h"
 
+#include <sys/resource.h>
 #include <sys/utsname.h>
 
 #include <charconv>
@@ -90,6 +91,14 @@ bool read_installed_data(std::string_view name, std::string& contents) {
   text << file.rdbuf();
   contents = std::move(text).str();
   return file.good() || file.eof();
+}
+
+std::uint64_t open_file_limit() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return UINT64_MAX;
+  }
+  return limit.rlim_cur;
 }
 
 }  // namespace platform

@@ -16,6 +16,10 @@ inline constexpr int PLATFORM_LINUX = 4;  // this program on Linux
 // Bytes of memory available to new work (MemAvailable of /proc/meminfo); 0 when unknown.
 [[nodiscard]] std::uint64_t free_memory();
 
+// The number of files the program may hold open at once (the soft limit; a large figure when there is
+// none).
+[[nodiscard]] std::uint64_t open_file_limit();
+
 // PLATFORM_LINUX, with the kernel's major and minor version.
 [[nodiscard]] int platform_kind(int& major, int& minor);
 
