@@ -160,8 +160,10 @@ void BM_DirSize_vs_du_sb(benchmark::State& state) {
 
 BENCHMARK(BM_CopyFile_mv2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CopyFile_cp)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CopyTree_vs_cp_r)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_DeleteTree_vs_rm_rf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+// An even number of rounds: each side goes first equally often, and so meets equally often what the
+// other left for the disk to finish (write-back, discards of freed blocks).
+BENCHMARK(BM_CopyTree_vs_cp_r)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+BENCHMARK(BM_DeleteTree_vs_rm_rf)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(BM_DirSize_vs_du_sb)
     ->Arg(setup::LEVEL_ADVANCED)
     ->Arg(setup::LEVEL_BEGINNER)
