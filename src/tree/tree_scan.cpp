@@ -98,6 +98,7 @@ bool scan_drive(TreeNode& root, winlib::Window* box) {
   ScanVisitor visitor(root, box);
   platform::WalkOptions options;
   options.order = platform::WalkOrder::by_name;
+  options.folders_only = true;
   options.workers = platform::walk_workers();
   platform::WalkEnd end = platform::WalkEnd::completed;
   (void)platform::walk_directory(std::string(1, drive) + ":\\", visitor, options, end);

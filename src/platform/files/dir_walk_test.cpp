@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -82,6 +83,35 @@ TEST_F(DirWalk, VisitsInTheAskedOrderWithPreAndPostOrderCalls) {
   std::vector<std::string> log = walk("C:\\T", sorted, WalkOrder::by_name);
   EXPECT_EQ(log[1], "enter M");  // capitals sort before small letters in byte order
   EXPECT_EQ(log.back(), "leave ");
+}
+
+// A walk of folders only makes the folder calls of the whole walk, in the same order, with and without
+// workers, and never a call for a file, a link (to a folder too) or a special file.
+TEST_F(DirWalk, FoldersOnlyMakesTheFolderCallsOfTheWholeWalk) {
+  file("T/b.txt");
+  file("T/M/Deep/x");
+  file("T/M/c");
+  folder.folder("T/Z");
+  std::filesystem::create_directory_symlink(folder.host("T/M"), folder.host("T/link"));
+  ASSERT_EQ(::mkfifo(folder.host("T/M/fifo").c_str(), 0600), 0);
+  Recorder whole;
+  std::vector<std::string> folder_calls;
+  for (const std::string& line : walk("C:\\T", whole, WalkOrder::by_name)) {
+    if (!line.starts_with("visit ")) {
+      folder_calls.push_back(line);
+    }
+  }
+  for (int workers : {0, 2}) {
+    Recorder folders;
+    WalkOptions options;
+    options.order = WalkOrder::by_name;
+    options.folders_only = true;
+    options.workers = workers;
+    WalkEnd end = WalkEnd::stopped;
+    ASSERT_EQ(walk_directory("C:\\T", folders, options, end), NO_ERROR);
+    EXPECT_EQ(end, WalkEnd::completed);
+    EXPECT_EQ(folders.log, folder_calls) << workers;
+  }
 }
 
 TEST_F(DirWalk, EntriesCarryTheirPathsAndFacts) {

@@ -173,9 +173,12 @@ void Listing::read(const std::string& host_path, const ListingRules& rules) {
         continue;
       }
       ListedEntry entry;
+      entry.kind = kind_of_record(fd_, record);
+      if (rules.folders_only && entry.kind != WalkKind::directory) {
+        continue;
+      }
       entry.name_at = static_cast<std::uint32_t>(names_.size());
       entry.name_length = static_cast<std::uint32_t>(std::strlen(record->name));
-      entry.kind = kind_of_record(fd_, record);
       names_.append(record->name, entry.name_length + 1);
       entries_.push_back(entry);
     }

@@ -27,6 +27,7 @@ struct ListedEntry {
 struct ListingRules {
   WalkOrder order = WalkOrder::as_read;
   bool same_file_system = false;
+  bool folders_only = false;  // entries that are not folders are left out as they are read
   dev_t start_device = 0;
   std::uint8_t read_ahead = 0;  // WALK_READ_* bits
   const std::function<bool(std::string_view, std::string_view)>* name_less = nullptr;
