@@ -10,6 +10,7 @@
 #include "filelist/file_list_display.h"
 #include "filelist/read_directory.h"
 #include "platform/files/dir_walk.h"
+#include "platform/files/os2_path.h"
 #include "setup/setup_block.h"
 #include "tree/find_window.h"
 #include "tree/work_progress.h"
@@ -225,6 +226,20 @@ void FileFind::search(std::string_view start, std::string_view pattern, FileTest
         lower_ascii(folded);
       }
       return winlib::mask_match(mask.c_str(), folded.c_str()) != 0;
+    };
+    // Names the walk's visitor would pass over are left out as the folders are read: the same test,
+    // on the workers' threads.
+    bool hide_dot_names = beginner();
+    options.keeps = [fold, mask, hide_dot_names](std::string_view entry_name, platform::WalkKind kind) {
+      if (kind == platform::WalkKind::directory) {
+        return true;
+      }
+      std::string name = platform::os2_name_of_host(entry_name);
+      if (fold) {
+        lower_ascii(name);
+      }
+      return !(name.front() == '.' && hide_dot_names) &&
+             winlib::list_mask_match(mask.c_str(), name.c_str()) != 0;
     };
     (void)platform::walk_directory(start, walk, options, end);
   }

@@ -98,7 +98,9 @@ bool scan_drive(TreeNode& root, winlib::Window* box) {
   ScanVisitor visitor(root, box);
   platform::WalkOptions options;
   options.order = platform::WalkOrder::by_name;
-  options.folders_only = true;
+  options.keeps = [](std::string_view /*name*/, platform::WalkKind kind) {
+    return kind == platform::WalkKind::directory;  // the tree holds folders only
+  };
   options.workers = platform::walk_workers();
   platform::WalkEnd end = platform::WalkEnd::completed;
   (void)platform::walk_directory(std::string(1, drive) + ":\\", visitor, options, end);

@@ -75,7 +75,7 @@ class Walker {
   Walker(WalkVisitor& visitor, const WalkOptions& options) : visitor_(visitor), options_(options) {
     rules_.order = options.order;
     rules_.same_file_system = options.same_file_system;
-    rules_.folders_only = options.folders_only;
+    rules_.keeps = &options.keeps;
     rules_.read_ahead = options.read_ahead;
     rules_.name_less = &options.name_less;
     rules_.wants_facts = &options.wants_facts;

@@ -129,9 +129,11 @@ struct WalkOptions {
   WalkOrder order = WalkOrder::as_read;
   // Do not enter folders on another file system than the start folder's (as rm and du -x).
   bool same_file_system = false;
-  // Hand out folders only: entries that are not folders are left out as each folder is read, so a
-  // walk over the folders of a tree (the directory tree's scan) pays nothing for its files.
-  bool folders_only = false;
+  // The entries to hand out (all when it is empty): the others are left out as each folder is read,
+  // so that a walk pays nothing for entries its visitor would pass over (the files of a tree scan,
+  // the names a file find does not look for). A folder left out is not entered. With workers it
+  // runs on their threads.
+  std::function<bool(std::string_view name, WalkKind kind)> keeps;
   // Comparison for the by-name orders; empty means byte order. With workers it runs on their threads.
   std::function<bool(std::string_view, std::string_view)> name_less;
   // The facts read ahead for each entry (WALK_READ_* bits), for the entries `wants_facts` accepts

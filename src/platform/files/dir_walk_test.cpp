@@ -85,8 +85,8 @@ TEST_F(DirWalk, VisitsInTheAskedOrderWithPreAndPostOrderCalls) {
   EXPECT_EQ(log.back(), "leave ");
 }
 
-// A walk of folders only makes the folder calls of the whole walk, in the same order, with and without
-// workers, and never a call for a file, a link (to a folder too) or a special file.
+// A walk that keeps folders only makes the folder calls of the whole walk, in the same order, with and
+// without workers, and never a call for a file, a link (to a folder too) or a special file.
 TEST_F(DirWalk, FoldersOnlyMakesTheFolderCallsOfTheWholeWalk) {
   file("T/b.txt");
   file("T/M/Deep/x");
@@ -105,7 +105,7 @@ TEST_F(DirWalk, FoldersOnlyMakesTheFolderCallsOfTheWholeWalk) {
     Recorder folders;
     WalkOptions options;
     options.order = WalkOrder::by_name;
-    options.folders_only = true;
+    options.keeps = [](std::string_view, WalkKind kind) { return kind == WalkKind::directory; };
     options.workers = workers;
     WalkEnd end = WalkEnd::stopped;
     ASSERT_EQ(walk_directory("C:\\T", folders, options, end), NO_ERROR);

@@ -174,11 +174,12 @@ void Listing::read(const std::string& host_path, const ListingRules& rules) {
       }
       ListedEntry entry;
       entry.kind = kind_of_record(fd_, record);
-      if (rules.folders_only && entry.kind != WalkKind::directory) {
+      entry.name_length = static_cast<std::uint32_t>(std::strlen(record->name));
+      if (rules.keeps != nullptr && *rules.keeps &&
+          !(*rules.keeps)(std::string_view(record->name, entry.name_length), entry.kind)) {
         continue;
       }
       entry.name_at = static_cast<std::uint32_t>(names_.size());
-      entry.name_length = static_cast<std::uint32_t>(std::strlen(record->name));
       names_.append(record->name, entry.name_length + 1);
       entries_.push_back(entry);
     }

@@ -27,11 +27,11 @@ struct ListedEntry {
 struct ListingRules {
   WalkOrder order = WalkOrder::as_read;
   bool same_file_system = false;
-  bool folders_only = false;  // entries that are not folders are left out as they are read
   dev_t start_device = 0;
   std::uint8_t read_ahead = 0;  // WALK_READ_* bits
   const std::function<bool(std::string_view, std::string_view)>* name_less = nullptr;
   const std::function<bool(std::string_view, WalkKind)>* wants_facts = nullptr;
+  const std::function<bool(std::string_view, WalkKind)>* keeps = nullptr;  // others left out as read
   const std::function<bool(const std::string&, const std::atomic<bool>&)>* probe = nullptr;
   std::string_view start_os2;                   // for the OS/2 paths the probe gets
   std::size_t start_host_length = 0;            // the start folder's host path is this long
