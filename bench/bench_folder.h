@@ -16,6 +16,12 @@
 
 namespace bench {
 
+// A positive number from the environment variable `name`, or `fallback`.
+inline long setting(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && std::atol(text) > 0 ? std::atol(text) : fallback;
+}
+
 // The folder becomes drive C: and the current directory; it is removed when the object goes.
 class BenchFolder {
  public:

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_folder.h"
 #include "fileops/copy.h"
 #include "platform/files/drives.h"
 #include "platform/terminal/headless_video.h"
@@ -27,11 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long setting(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text != nullptr && std::atol(text) > 0 ? std::atol(text) : fallback;
-}
-
 // The tree, made once in a fresh folder and removed at the end.
 class Tree {
  public:
@@ -39,7 +35,7 @@ class Tree {
     const char* parent = std::getenv("MV2_BENCH_MEMORY_DIR");
     std::string pattern = std::string(parent != nullptr ? parent : "/dev/shm") + "/mv2_copy_memory_XXXXXX";
     root_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    files_ = setting("MV2_BENCH_MEMORY_FILES", 1000000);
+    files_ = bench::setting("MV2_BENCH_MEMORY_FILES", 1000000);
     for (long i = 0; i < files_ && !root_.empty(); ++i) {
       long folder = i / 10;
       std::string dir = root_ + "/src/d" + std::to_string(folder / 100) + "/e" + std::to_string(folder);

@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long setting(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text != nullptr && std::atol(text) > 0 ? std::atol(text) : fallback;
-}
-
 // The work folder (drive C:) with one large file and one tree of small files, made once.
 class Work {
  public:
@@ -36,8 +31,8 @@ class Work {
     platform::headless_reset(25);
     winlib::scr_init();
     setup::setup_block.user_level = setup::LEVEL_ADVANCED;
-    big_mib_ = setting("MV2_BENCH_BIG_MIB", 256);
-    tree_files_ = setting("MV2_BENCH_TREE_FILES", 50000);
+    big_mib_ = bench::setting("MV2_BENCH_BIG_MIB", 256);
+    tree_files_ = bench::setting("MV2_BENCH_TREE_FILES", 50000);
     make_big_file();
     make_tree();
     // The new data reaches the disk before any timing, so the first benchmark does not pay for
