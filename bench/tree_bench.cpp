@@ -1,6 +1,7 @@
 // The directory tree on a drive of 20,000 folders and 200,000 files: scanning it (and writing its tree
 // file) next to `find ROOT -type d`, loading its tree file, and finding one pattern across it next to
-// `find ROOT -name PATTERN`; mv2 and find take turns in each iteration.
+// `find ROOT -name PATTERN`, with warm caches and (as root) with every folder read from the disk; mv2
+// and find take turns in each iteration.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -119,6 +120,35 @@ void BM_FileFind_vs_find_name(benchmark::State& state) {
       [&] { (void)std::system(peer.c_str()); });
 }
 
+// Empties the page, dentry and inode caches, so that a walk reads its folders from the disk; false
+// without the right to (not root).
+bool drop_caches() {
+  ::sync();
+  int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+  bool done = fd >= 0 && ::write(fd, "3", 1) == 1;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return done;
+}
+
+// File find with every folder read from the disk, next to find doing the same.
+void BM_FileFindCold_vs_find_name(benchmark::State& state) {
+  std::string peer = "find '" + drive().host() + "' -name '*.c' > /dev/null";
+  if (!drop_caches()) {
+    state.SkipWithError("the caches can only be dropped as root");
+    return;
+  }
+  bench::interleaved(
+      state, [] { (void)drop_caches(); },
+      [] {
+        tree::FileFind find;
+        find.search("C:\\", "*.c", nullptr);
+        return find.hits() == kFolders + 1;
+      },
+      [&] { (void)std::system(peer.c_str()); });
+}
+
 void BM_TreeScan_vs_find_type_d(benchmark::State& state) {
   std::string peer = "find '" + drive().host() + "' -type d > /dev/null";
   bench::interleaved(
@@ -137,6 +167,7 @@ void BM_TreeScan_vs_find_type_d(benchmark::State& state) {
 BENCHMARK(BM_TreeScan_vs_find_type_d)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_TreeFileLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileFind_vs_find_name)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FileFindCold_vs_find_name)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 }  // namespace
 

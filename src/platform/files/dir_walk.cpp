@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -70,6 +71,14 @@ std::string WalkEntry::os2_path() const {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// A folder read on the walk's thread counts as slow from this long; the read-ahead starts once this
+// many of a window of reads were slow. A warm read of a small folder takes some microseconds.
+constexpr Clock::duration kSlowRead = std::chrono::microseconds(100);
+constexpr int kSlowReadsToStart = 4;
+constexpr int kReadWindow = 64;
+
 class Walker {
  public:
   Walker(WalkVisitor& visitor, const WalkOptions& options) : visitor_(visitor), options_(options) {
@@ -80,7 +89,7 @@ class Walker {
     rules_.name_less = &options.name_less;
     rules_.wants_facts = &options.wants_facts;
     rules_.probe = &options.probe;
-    if (options.workers > 0) {
+    if (options.workers > 0 && options.workers_at_once) {
       read_ahead_ = std::make_unique<ReadAhead>(options.workers, rules_);
     }
   }
@@ -92,6 +101,17 @@ class Walker {
   void descend(const WalkEntry& entry, const Listing& parent, std::shared_ptr<Listing> read);
   WalkEntry entry_at(std::size_t name_start, int depth, WalkKind kind, int folder_fd, const char* at_name,
                      const WalkFacts* facts = nullptr) const;
+  // Runs `read` (an open or a read of a folder on the walk's own thread) and adds its time to `spent`.
+  template <typename Read>
+  void read_here(Read&& read, Clock::duration& spent) {
+    auto start = Clock::now();
+    read();
+    spent += Clock::now() - start;
+  }
+  // Starts the read-ahead once the walk's own reads turn slow: a few of a window of reads took long
+  // enough that the disk, not the cache, served them (or a probe read file contents). On a warm
+  // cache one thread walks faster than it could hand folders over.
+  void note_read(Clock::duration spent);
   void step(WalkStep result) {
     if (result == WalkStep::stop && !stopped_) {
       stopped_ = true;
@@ -105,6 +125,8 @@ class Walker {
   const WalkOptions& options_;
   ListingRules rules_;
   std::unique_ptr<ReadAhead> read_ahead_;
+  int reads_in_window_ = 0;
+  int slow_reads_in_window_ = 0;
   std::string host_;  // the current entry's host path
   std::string start_os2_;
   std::size_t start_length_ = 0;
@@ -127,12 +149,28 @@ WalkEntry Walker::entry_at(std::size_t name_start, int depth, WalkKind kind, int
   return entry;
 }
 
+void Walker::note_read(Clock::duration spent) {
+  if (read_ahead_ || options_.workers <= 0 || stopped_) {
+    return;
+  }
+  if (spent >= kSlowRead) {
+    ++slow_reads_in_window_;
+  }
+  if (slow_reads_in_window_ >= kSlowReadsToStart) {
+    read_ahead_ = std::make_unique<ReadAhead>(options_.workers, rules_);
+  } else if (++reads_in_window_ == kReadWindow) {
+    reads_in_window_ = 0;
+    slow_reads_in_window_ = 0;
+  }
+}
+
 void Walker::descend(const WalkEntry& entry, const Listing& parent, std::shared_ptr<Listing> read) {
   std::shared_ptr<Listing> folder = std::move(read);
   bool ahead = folder != nullptr;
+  Clock::duration spent{};
   if (!ahead) {
     folder = std::make_shared<Listing>();
-    (void)folder->open(parent.fd(), entry.at_name, parent.device(), false, rules_);
+    read_here([&] { (void)folder->open(parent.fd(), entry.at_name, parent.device(), false, rules_); }, spent);
   }
   if (folder->fd() < 0) {
     step(visitor_.not_entered(entry, folder->refusal(), folder->error()));
@@ -144,7 +182,8 @@ void Walker::descend(const WalkEntry& entry, const Listing& parent, std::shared_
     return;
   }
   if (!ahead) {
-    folder->read(host_, rules_);
+    read_here([&] { folder->read(host_, rules_); }, spent);
+    note_read(spent);
   }
   std::size_t length = host_.size();
   std::size_t name_start = length - entry.name.size();

@@ -12,8 +12,8 @@
 // the host resolving the whole path again.
 //
 // With WalkOptions::workers, worker threads read the folders the walk will enter next (their entries
-// in order and the facts the walk asks for) while the visitor works; the visitor still gets every call
-// on the calling thread, in exactly the order of a walk without workers.
+// in order and the facts the walk asks for) while the visitor works, once reading them is slow; the
+// visitor still gets every call on the calling thread, in exactly the order of a walk without workers.
 #pragma once
 
 #include <atomic>
@@ -147,8 +147,11 @@ struct WalkOptions {
   // Threads that read the next folders ahead of the visitor; 0 reads each folder when the walk
   // reaches it. A folder is read ahead before the visitor has seen the entries in front of it, so a
   // visitor that changes other folders than the one it is in (a command run on every file) keeps 0.
-  // At most this many folders are held read ahead at any time.
+  // At most this many folders are held read ahead at any time. The workers start once the walk's
+  // own reads turn slow (the disk serves them, or a probe reads files), since on a warm cache one
+  // thread walks faster than it hands folders over; `workers_at_once` starts them with the walk.
   int workers = 0;
+  bool workers_at_once = false;
 };
 
 // The number of read-ahead workers a walk takes on this machine.

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/test_folder.h"
@@ -107,6 +110,7 @@ TEST_F(DirWalk, FoldersOnlyMakesTheFolderCallsOfTheWholeWalk) {
     options.order = WalkOrder::by_name;
     options.keeps = [](std::string_view, WalkKind kind) { return kind == WalkKind::directory; };
     options.workers = workers;
+    options.workers_at_once = true;
     WalkEnd end = WalkEnd::stopped;
     ASSERT_EQ(walk_directory("C:\\T", folders, options, end), NO_ERROR);
     EXPECT_EQ(end, WalkEnd::completed);
@@ -202,6 +206,7 @@ TEST_F(DirWalk, ReadAheadGivesTheSameCallsAndFactsInTheSameOrder) {
       options.order = c.order;
       options.read_ahead = c.read_ahead;
       options.workers = workers;
+      options.workers_at_once = true;
       WalkEnd end = WalkEnd::completed;
       ASSERT_EQ(walk_directory("C:\\T", recorder, options, end), NO_ERROR);
       logs[workers == 0 ? 0 : 1] = recorder.log;
@@ -215,6 +220,7 @@ TEST_F(DirWalk, ReadAheadGivesTheSameCallsAndFactsInTheSameOrder) {
     options.order = WalkOrder::by_name;
     options.read_ahead = WALK_READ_HIDDEN;
     options.workers = 2;
+    options.workers_at_once = true;
     WalkEnd end = WalkEnd::completed;
     ASSERT_EQ(walk_directory("C:\\T\\d4\\e1", recorder, options, end), NO_ERROR);
     EXPECT_NE(std::find_if(recorder.log.begin(), recorder.log.end(),
@@ -223,6 +229,50 @@ TEST_F(DirWalk, ReadAheadGivesTheSameCallsAndFactsInTheSameOrder) {
                            }),
               recorder.log.end());
   }
+}
+
+TEST_F(DirWalk, ReadAheadStartsWhenReadsTurnSlowAndKeepsTheOrder) {
+  for (int a = 0; a < 4; ++a) {
+    for (int b = 0; b < 8; ++b) {
+      file("T/d" + std::to_string(a) + "/e" + std::to_string(b) + "/f" + std::to_string(b % 3) + ".txt");
+    }
+  }
+  // The probe makes every folder with a file slow to read; it notes which thread it ran on.
+  struct ProbeRecorder : Recorder {
+    WalkStep visit(const WalkEntry& entry) override {
+      log.push_back("probe " + std::string(entry.relative) + " " + (entry.facts->probe ? "yes" : "no"));
+      return Recorder::visit(entry);
+    }
+  };
+  std::vector<std::string> logs[2];
+  std::atomic<int> probes_elsewhere{0};
+  for (int workers : {0, 2}) {
+    ProbeRecorder recorder;
+    WalkOptions options;
+    options.order = WalkOrder::by_name;
+    options.read_ahead = WALK_READ_PROBE;
+    options.workers = workers;
+    std::thread::id walk_thread = std::this_thread::get_id();
+    options.probe = [&](const std::string& os2_path, const std::atomic<bool>&) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      if (std::this_thread::get_id() != walk_thread) {
+        ++probes_elsewhere;
+      }
+      return os2_path.ends_with("f1.txt");
+    };
+    WalkEnd end = WalkEnd::stopped;
+    ASSERT_EQ(walk_directory("C:\\T", recorder, options, end), NO_ERROR);
+    EXPECT_EQ(end, WalkEnd::completed);
+    logs[workers == 0 ? 0 : 1] = recorder.log;
+    if (workers == 0) {
+      EXPECT_EQ(probes_elsewhere.load(), 0);
+    }
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_GT(logs[0].size(), 100U);
+  // The first folders were read on the walk's thread, the rest ahead of it.
+  EXPECT_GT(probes_elsewhere.load(), 0);
+  EXPECT_LT(probes_elsewhere.load(), 32);
 }
 
 TEST_F(DirWalk, NeverFollowsALink) {

@@ -71,20 +71,36 @@ std::shared_ptr<ReadAhead::Batch> ReadAhead::queue(const std::shared_ptr<Listing
   return batch;
 }
 
-bool ReadAhead::next_item(std::shared_ptr<Batch>& batch, std::size_t& item) {
-  for (auto it = batches_.rbegin(); it != batches_.rend(); ++it) {
-    Batch& candidate = **it;
+bool ReadAhead::next_item(std::shared_ptr<Batch>& batch, std::size_t& item, std::size_t& newest) {
+  for (std::size_t b = batches_.size(); b-- > 0;) {
+    Batch& candidate = *batches_[b];
     while (candidate.next < candidate.items.size() &&
            candidate.items[candidate.next].state != ItemState::waiting) {
       ++candidate.next;
     }
     if (candidate.next < candidate.items.size()) {
-      batch = *it;
-      item = candidate.next++;
+      batch = batches_[b];
+      item = candidate.next;
+      newest = b;
       return true;
     }
   }
   return false;
+}
+
+std::shared_ptr<Listing> ReadAhead::give_up_older(std::size_t newer) {
+  for (std::size_t b = 0; b < newer; ++b) {
+    Batch& older = *batches_[b];
+    for (std::size_t i = older.items.size(); i-- > 0;) {
+      Batch::Item& entry = older.items[i];
+      if (entry.state == ItemState::read) {
+        entry.state = ItemState::waiting;
+        older.next = std::min(older.next, i);
+        return std::move(entry.listing);
+      }
+    }
+  }
+  return nullptr;
 }
 
 void ReadAhead::work() {
@@ -92,15 +108,31 @@ void ReadAhead::work() {
   for (;;) {
     std::shared_ptr<Batch> batch;
     std::size_t item = 0;
-    work_ready_.wait(lock, [&] { return stop_ || (held_ < workers_ && next_item(batch, item)); });
+    std::shared_ptr<Listing> given_up;
+    // A free place is taken; when every place is held, a listing read for an older batch gives its
+    // place up to an item of a newer one, which the depth-first walk needs first. The older folder
+    // goes back to waiting and is read again when its turn comes.
+    work_ready_.wait(lock, [&] {
+      std::size_t newest = 0;
+      if (stop_ || !next_item(batch, item, newest)) {
+        return stop_;
+      }
+      if (held_ < workers_) {
+        ++held_;
+        return true;
+      }
+      given_up = give_up_older(newest);
+      return given_up != nullptr;
+    });
     if (stop_) {
       return;
     }
+    batch->next = item + 1;
     Batch::Item& entry = batch->items[item];
     entry.state = ItemState::reading;
-    ++held_;
     const char* name = entry.name;
     lock.unlock();
+    given_up.reset();
     auto listing = std::make_shared<Listing>();
     if (listing->open(batch->parent->fd(), name, batch->parent->device(), false, rules_)) {
       std::string host = batch->parent_host;
@@ -131,7 +163,8 @@ std::shared_ptr<Listing> ReadAhead::take(Batch& batch, std::size_t item) {
   }
   item_done_.wait(lock, [&] { return entry.state != ItemState::reading; });
   if (entry.state != ItemState::read) {
-    return nullptr;  // only after stop()
+    entry.state = ItemState::gone;  // given up, or stopped: the walk reads the folder itself
+    return nullptr;
   }
   entry.state = ItemState::gone;
   --held_;

@@ -1,8 +1,9 @@
 // The read-ahead of a walk: worker threads that read the folders the walk will enter next (internal to
 // platform). Each folder the walk enters queues its subfolders as one batch; workers take the items of
 // the newest batch first, in order, which is the order a depth-first walk needs them in. At most
-// `workers` folders are held read (or being read) at any time, and the walk takes each listing when it
-// reaches the folder, or reads it itself when no worker has started on it yet.
+// `workers` folders are held read (or being read) at any time; a listing read for an older batch gives
+// its place up to a newer batch's folder. The walk takes each listing when it reaches the folder, or
+// reads it itself when no worker has started on it yet.
 #pragma once
 
 #include <condition_variable>
@@ -42,8 +43,12 @@ class ReadAhead {
 
  private:
   void work();
-  // The next item no one has started, newest batch first; false when there is none.
-  bool next_item(std::shared_ptr<Batch>& batch, std::size_t& item);
+  // The next item no one has started, newest batch first (`newest` is its batch's place in
+  // `batches_`); false when there is none. The item is not claimed.
+  bool next_item(std::shared_ptr<Batch>& batch, std::size_t& item, std::size_t& newest);
+  // Takes back the place of a read listing of a batch older than `batches_[newer]`, the one latest in
+  // walk order; the listing is returned to be closed outside the lock, null when there is none.
+  std::shared_ptr<Listing> give_up_older(std::size_t newer);
 
   ListingRules& rules_;
   std::atomic<bool> stopping_{false};

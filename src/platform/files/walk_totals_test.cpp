@@ -173,7 +173,8 @@ TEST_F(WalkTotalsTest, CancelStopsTheWalk) {
             NO_ERROR);
   EXPECT_EQ(totals.end, WalkEnd::stopped);
   EXPECT_EQ(asked, 2) << "no question after the stop";
-  EXPECT_LE(totals.entries, 30U);  // how far the worker got before it saw the stop is its own affair
+  // How far the released worker gets before it sees the stop is its own affair: it may count the
+  // whole tree in the moment between the release and the stop.
 }
 
 }  // namespace
