@@ -29,6 +29,10 @@ struct RoomCheck {
                                    const platform::PathFacts& existing);
 // Tells the free-space check that a copy took `size` bytes.
 void room_taken(std::uint64_t size);
+// Tells the free-space check that `folder` was just made below `tree`, a folder this operation made:
+// every folder in that tree lies on one file system, so free space last read for one of them holds
+// for `folder` too.
+void room_folder_made(const std::string& tree, const std::string& folder);
 // Starts a new operation: free space is asked afresh (it is remembered only within one operation).
 void forget_free_space();
 

@@ -213,6 +213,13 @@ RoomCheck check_room(const std::string& target, std::uint64_t size, const platfo
   return check;
 }
 
+void room_folder_made(const std::string& tree, const std::string& folder) {
+  if (memo.folder == tree || (memo.folder.starts_with(tree) && memo.folder.size() > tree.size() &&
+                              memo.folder[tree.size()] == '\\')) {
+    memo.folder = folder;
+  }
+}
+
 void forget_free_space() {
   memo = {};
 }

@@ -52,6 +52,7 @@ int copy_link_step(const std::string& source, const std::string& target) {
 struct TreeCopyRun {
   std::unique_ptr<CopyPipeline> pipeline;
   bool fresh_folder = false;
+  std::vector<std::string> fresh_chain;  // the folders this copy made that hold the one walked now
   struct MadeFolder {
     std::uint64_t after_queued;  // copies queued when it was made
     std::string path;
@@ -163,10 +164,33 @@ bool queue_copy(const std::string& source, const std::string& target, const plat
   return false;
 }
 
+// Below a folder this copy made nothing can be in the way, so the folder is made at once, without
+// looking for it and its parents first; true when it was made so.
+bool make_below_fresh(TreeCopyRun& run, const std::string& target) {
+  std::size_t cut = target.rfind('\\');
+  std::string_view parent = std::string_view(target).substr(0, cut == std::string::npos ? 0 : cut);
+  std::vector<std::string>& chain = run.fresh_chain;
+  while (!chain.empty() && !(target.size() > chain.back().size() && target.starts_with(chain.back()) &&
+                             target[chain.back().size()] == '\\')) {
+    chain.pop_back();
+  }
+  if (chain.empty() || chain.back() != parent || platform::make_dir(target) != platform::NO_ERROR) {
+    return false;
+  }
+  room_folder_made(chain.front(), target);
+  return true;
+}
+
 }  // namespace
 
 bool tree_copy_folder(const std::string& given_path, const std::string& /*source*/) {
   std::string target = tree_target(given_path);
+  if (tree_run != nullptr && tree_run->pipeline && make_below_fresh(*tree_run, target)) {
+    tree_run->made.push_back({tree_run->pipeline->queued(), target});
+    tree_run->fresh_chain.push_back(target);
+    tree_run->fresh_folder = true;
+    return true;
+  }
   platform::PathFacts facts;
   bool fresh = false;
   platform::Result found = platform::path_facts(target, facts);
@@ -181,6 +205,7 @@ bool tree_copy_folder(const std::string& given_path, const std::string& /*source
     fresh = make_found_path(target) == 0;  // names from the disk: no typed-name check
     if (fresh && tree_run != nullptr && tree_run->pipeline) {
       tree_run->made.push_back({tree_run->pipeline->queued(), target});
+      tree_run->fresh_chain.push_back(target);
     }
   }
   if (tree_run != nullptr) {

@@ -195,11 +195,9 @@ int walk_tree(std::string& directory, std::int32_t& counter, int mode) {
   // The commands and copies run in name order, the same on every host.
   options.order = platform::WalkOrder::files_first_by_name;
   // Folders are read ahead, with the facts the action needs, except for commands: a command may
-  // change folders that the walk has not reached yet. A copy's commit of every file keeps this
-  // thread busy, so the reading moves off it from the start.
+  // change folders that the walk has not reached yet.
   if (mode != WALK_COMMAND) {
     options.workers = platform::walk_workers();
-    options.workers_at_once = true;
     options.read_ahead = platform::WALK_READ_STAT;
   }
   platform::WalkEnd end = platform::WalkEnd::completed;

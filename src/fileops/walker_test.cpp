@@ -146,6 +146,31 @@ TEST_F(Walker, CopyTreeMakesAnIdenticalTreeOfManyFiles) {
   EXPECT_EQ(copied.size(), 12U * 17U + 3U);
 }
 
+TEST_F(Walker, CopyTreeIntoAPartlyMadeTreeMakesOnlyTheMissingFolders) {
+  // Folders below a folder the copy made are made at once; the others are looked for first.
+  file("Src/A/a.txt", "a");
+  file("Src/A/B/C/D/deep.txt", "d");
+  file("Src/A/B/C2/c2.txt", "c2");
+  file("Src/A/B2/b2.txt", "b2");
+  file("Src/Z/z.txt", "z");
+  file("Dst/Src/A/kept.txt", "kept");
+  folder("Dst/Src/A/B2");
+  script({});
+  ASSERT_EQ(copy_tree("C:\\Src\\*.*", "C:\\Dst"), COPY_OK);
+  auto copied = tree_facts(host("Dst/Src"));
+  copied.erase("/A/kept.txt");
+  auto source = tree_facts(host("Src"));
+  ASSERT_EQ(copied.size(), source.size());
+  for (const auto& [path, fact] : source) {
+    EXPECT_EQ(copied[path].substr(0, 4), fact.substr(0, 4)) << path;
+  }
+  EXPECT_EQ(read("Dst/Src/A/B/C/D/deep.txt"), "d");
+  EXPECT_EQ(read("Dst/Src/A/B/C2/c2.txt"), "c2");
+  EXPECT_EQ(read("Dst/Src/A/B2/b2.txt"), "b2");
+  EXPECT_EQ(read("Dst/Src/Z/z.txt"), "z");
+  EXPECT_EQ(read("Dst/Src/A/kept.txt"), "kept");
+}
+
 // The copies queued side by side each hold open files: under a low limit on open files the queue is
 // shorter and the copy still completes.
 TEST_F(Walker, CopyTreeStaysInsideALowOpenFileLimit) {
