@@ -26,6 +26,11 @@ std::size_t queue_depth(int workers) {
 }
 constexpr auto kLookEvery = std::chrono::milliseconds(33);  // progress and Esc while a copy runs
 
+// Idle workers are woken once this many copies wait to be started (or for one large copy, or when a
+// commit would wait): one wake-up for a run of small files instead of one for each.
+constexpr std::size_t kWakeBatch = 16;
+constexpr std::uint64_t kLargeCopy = 1U << 20;
+
 }  // namespace
 
 struct CopyPipeline::Job {
@@ -95,6 +100,7 @@ bool CopyPipeline::add(const std::string& source, const std::string& target, std
   if (result_ != COPY_OK) {
     return false;
   }
+  bool wake = false;
   for (;;) {
     {
       std::lock_guard lock(mutex_);
@@ -105,6 +111,7 @@ bool CopyPipeline::add(const std::string& source, const std::string& target, std
         job->size = size;
         jobs_.push_back(std::move(job));
         ++added_;
+        wake = jobs_.size() - next_start_ >= kWakeBatch || size >= kLargeCopy;
         break;
       }
     }
@@ -112,7 +119,9 @@ bool CopyPipeline::add(const std::string& source, const std::string& target, std
       return false;
     }
   }
-  job_ready_.notify_one();
+  if (wake) {
+    job_ready_.notify_all();
+  }
   return true;
 }
 
@@ -155,6 +164,9 @@ bool CopyPipeline::commit_oldest() {
   display.begin(job->source, job->target, job->size);
   {
     std::unique_lock lock(mutex_);
+    if (!job->done && next_start_ < jobs_.size()) {
+      job_ready_.notify_all();  // copies held back for a run: this one is wanted now
+    }
     while (!job->done) {
       if (job_done_.wait_for(lock, kLookEvery, [&] { return job->done; })) {
         break;
