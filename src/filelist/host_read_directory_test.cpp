@@ -91,20 +91,8 @@ TEST_F(HostReadDirectory, UnreadableFolderLeavesThePlaceholder) {
     EXPECT_EQ((*list->head_ref)->mark, MARK_PLACEHOLDER);
     EXPECT_EQ(list->count, 0);
   };
-  if (!platform::testing::is_superuser()) {
-    check();
-    return;
-  }
   // A superuser reads every folder: the check runs in a child that has given up those rights.
-  EXPECT_EXIT(
-      {
-        if (!platform::testing::become_nobody(folder.root())) {
-          std::_Exit(2);
-        }
-        check();
-        std::_Exit(HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  platform::testing::check_without_superuser(folder.root(), check);
 }
 
 }  // namespace

@@ -75,19 +75,7 @@ TEST_F(Move, AFailedDeleteKeepsBothFiles) {
     EXPECT_EQ(read("Locked/e.txt"), "e");
     EXPECT_EQ(read("D/e.txt"), "e");
   };
-  if (!platform::testing::is_superuser()) {
-    check();
-    return;
-  }
-  EXPECT_EXIT(
-      {
-        if (!platform::testing::become_nobody(drives.root())) {
-          std::_Exit(2);
-        }
-        check();
-        std::_Exit(HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  platform::testing::check_without_superuser(drives.root(), check);
 }
 
 // With a rule of the replace question (a batch move without confirmation), an existing target is

@@ -148,12 +148,8 @@ TEST_F(FileFindTest, AThousandUnreadableFoldersFlashOnce) {
     find.search("C:\\", "*.c", nullptr);
     return find.hits() == 1 && flashes >= 1 && flashes <= 3 ? 0 : 1;
   };
-  if (!platform::testing::is_superuser()) {
-    EXPECT_EQ(search(), 0) << flashes << " flashes";
-    return;
-  }
-  EXPECT_EXIT(std::_Exit(platform::testing::become_nobody(folder.root()) ? search() : 2),
-              ::testing::ExitedWithCode(0), "");
+  platform::testing::check_without_superuser(folder.root(),
+                                             [&] { EXPECT_EQ(search(), 0) << flashes << " flashes"; });
 }
 
 TEST_F(FileFindTest, TheTreeNamesEveryFolderSearchedBelowTheStart) {

@@ -105,26 +105,8 @@ TEST_F(Boxes, AFolderThatCannotBeEnteredSaysWhy) {
             }},
            {{KC_ENTER}, [&] { EXPECT_EQ(trim(h.row(23)), "C:\\*.*") << (seen = h.screen()); }}});
   };
-  if (!platform::testing::is_superuser()) {
-    scenario();
-    return;
-  }
   // The superuser enters every folder: the scenario runs in a child that has given up those rights.
-  EXPECT_EXIT(
-      {
-        if (!platform::testing::become_nobody(h.root())) {
-          std::fputs("cannot become nobody", stderr);
-          std::_Exit(2);
-        }
-        scenario();
-        if (HasFailure()) {
-          std::fputs("failed", stderr);
-          std::fputs(seen.c_str(), stderr);
-          std::_Exit(1);
-        }
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  platform::testing::check_without_superuser(h.root(), scenario, &seen);
 }
 
 }  // namespace

@@ -151,24 +151,8 @@ TEST_F(EditorFiles, AnUnreadableFileOpensAsAnErrorNeverAsAnEmptyBuffer) {
               EXPECT_FALSE(shows("TOP OF FILE")) << (seen = h.screen());
             }}});
   };
-  if (!platform::testing::is_superuser()) {
-    scenario();
-    return;
-  }
   // The superuser reads every file: the scenario runs in a child that has given up those rights.
-  EXPECT_EXIT(
-      {
-        if (!platform::testing::become_nobody(h.root())) {
-          std::_Exit(2);
-        }
-        scenario();
-        if (HasFailure()) {
-          std::fputs(seen.c_str(), stderr);
-          std::_Exit(1);
-        }
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  platform::testing::check_without_superuser(h.root(), scenario, &seen);
 }
 
 TEST_F(EditorFiles, AFileTooLargeForTheFreeMemoryIsRefusedAndOtherBuffersStay) {

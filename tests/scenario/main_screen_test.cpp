@@ -411,24 +411,8 @@ TEST_F(MainScreen, UnreadableDirectoryLeavesTheHiddenDotDotPlaceholder) {
             }},
            {{KC_SPACE}, [&] { EXPECT_EQ(h.text(2, 19, 18), "TOTAL :         0 ") << (seen = h.screen()); }}});
   };
-  if (!platform::testing::is_superuser()) {
-    scenario();
-    return;
-  }
   // A superuser reads every directory: the scenario runs in a child that has given up those rights.
-  EXPECT_EXIT(
-      {
-        if (!platform::testing::become_nobody(h.root())) {
-          std::_Exit(2);
-        }
-        scenario();
-        if (HasFailure()) {
-          std::fputs(seen.c_str(), stderr);  // the child's test failures are not reported
-          std::_Exit(1);
-        }
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  platform::testing::check_without_superuser(h.root(), scenario, &seen);
 }
 
 }  // namespace

@@ -406,23 +406,7 @@ TEST_F(Tree, AFolderThatCannotBeReadIsListedWithoutChildren) {
               EXPECT_EQ(trim(h.text(2, 7, 20)), "    └─INSIDE") << (seen = h.screen());
             }}});
   };
-  if (!platform::testing::is_superuser()) {
-    scenario();
-    return;
-  }
-  EXPECT_EXIT(
-      {
-        if (!platform::testing::become_nobody(h.root())) {
-          std::_Exit(2);
-        }
-        scenario();
-        if (HasFailure()) {
-          std::fputs(seen.c_str(), stderr);
-          std::_Exit(1);
-        }
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  platform::testing::check_without_superuser(h.root(), scenario, &seen);
 }
 
 }  // namespace

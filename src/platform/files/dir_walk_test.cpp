@@ -335,19 +335,7 @@ TEST_F(DirWalk, UnreadableFolderIsReportedAndTheRestWalked) {
                                         "refused Locked unreadable " + std::to_string(ERROR_ACCESS_DENIED),
                                         "visit open.txt file", "leave "}));
   };
-  if (!testing::is_superuser()) {
-    check();
-    return;
-  }
-  EXPECT_EXIT(
-      {
-        if (!testing::become_nobody(folder.root())) {
-          std::_Exit(2);
-        }
-        check();
-        std::_Exit(HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  testing::check_without_superuser(folder.root(), check);
 }
 
 // Mounts a file system below the test folder for one test and takes it away again.
@@ -432,19 +420,7 @@ TEST_F(DirWalk, RemovalInAReadOnlyFolderSetsOnlyItsWriteBit) {
     auto perms = std::filesystem::status(folder.host("T/Ro")).permissions();
     EXPECT_EQ(perms, std::filesystem::perms::owner_all);  // write added, search bit kept, nothing else
   };
-  if (!testing::is_superuser()) {
-    check();
-    return;
-  }
-  EXPECT_EXIT(
-      {
-        if (!testing::become_nobody(folder.root())) {
-          std::_Exit(2);
-        }
-        check();
-        std::_Exit(HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  testing::check_without_superuser(folder.root(), check);
 }
 
 }  // namespace

@@ -114,19 +114,7 @@ TEST_F(WalkTotalsTest, EqualsTheOrderedWalk) {
     WalkTotals totals;
     EXPECT_EQ(walk_totals("Q:\\", {}, totals), ERROR_INVALID_DRIVE);
   };
-  if (!testing::is_superuser()) {
-    check();
-    return;
-  }
-  EXPECT_EXIT(
-      {
-        if (!testing::become_nobody(folder.root())) {
-          std::_Exit(2);
-        }
-        check();
-        std::_Exit(HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  testing::check_without_superuser(folder.root(), check);
 }
 
 TEST_F(WalkTotalsTest, NeverEntersAPseudoFileSystem) {
