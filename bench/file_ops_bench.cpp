@@ -1,8 +1,8 @@
 // The file operations next to their peers in the same run: copying one large file (cp), copying a tree
-// of many small files in many folders (cp -r), deleting that tree (rm -rf) and its directory size
-// (du -sb); the tree rows run mv2 and the peer in turn and report the ratio. Sizes: MV2_BENCH_BIG_MIB
-// (default 256) and MV2_BENCH_TREE_FILES (default 50,000, in one folder per 10 files); the figures of the
-// file operations' goals are 1024 and 200,000.
+// of many small files in many folders (cp -r), deleting that tree (rm -rf, and eight of them side by
+// side) and its directory size (du -sb); the tree rows run mv2 and the peer in turn and report the
+// ratio. Sizes: MV2_BENCH_BIG_MIB (default 256) and MV2_BENCH_TREE_FILES (default 50,000, in one folder
+// per 10 files); the figures of the file operations' goals are 1024 and 200,000.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -141,6 +141,25 @@ void BM_DeleteTree_vs_rm_rf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * w.tree_files());
 }
 
+// The same delete next to eight `rm -rf` run side by side on the tree's top folders: where the disk
+// makes every removal wait (a file system mounted with `discard` waits for each freed block's
+// discard), this is about the most any removal can gain from running side by side on it.
+void BM_DeleteTree_vs_parallel_rm(benchmark::State& state) {
+  const Work& w = work();
+  bench::interleaved(
+      state, [&] { w.fresh_tree("doomed"); },
+      [&] {
+        fileops::DeleteCounts counts;
+        return fileops::remove_tree("C:\\doomed", counts) == 1 && counts.files == w.tree_files();
+      },
+      [&] {
+        std::string doomed = w.host("doomed");
+        Work::shell("find '" + doomed +
+                    "' -mindepth 1 -maxdepth 1 -print0 | xargs -0 -P8 -n4 rm -rf && rmdir '" + doomed + "'");
+      });
+  state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
 // The size takes hidden entries at every user level, so both levels read the same; the two rows show it.
 void BM_DirSize_vs_du_sb(benchmark::State& state) {
   const Work& w = work();
@@ -159,6 +178,7 @@ BENCHMARK(BM_CopyFile_cp)->Unit(benchmark::kMillisecond)->Iterations(5);
 // other left for the disk to finish (write-back, discards of freed blocks).
 BENCHMARK(BM_CopyTree_vs_cp_r)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(BM_DeleteTree_vs_rm_rf)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+BENCHMARK(BM_DeleteTree_vs_parallel_rm)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(BM_DirSize_vs_du_sb)
     ->Arg(setup::LEVEL_ADVANCED)
     ->Arg(setup::LEVEL_BEGINNER)
