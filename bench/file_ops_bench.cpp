@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "bench_folder.h"
@@ -129,7 +130,8 @@ void BM_CopyTree_vs_cp_r(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * w.tree_files());
 }
 
-void BM_DeleteTree_vs_rm_rf(benchmark::State& state) {
+// The tree delete on a fresh copy of the tree, beside `peer` (a shell command given the tree's host path).
+void delete_tree_beside(benchmark::State& state, const std::function<std::string(const std::string&)>& peer) {
   const Work& w = work();
   bench::interleaved(
       state, [&] { w.fresh_tree("doomed"); },
@@ -137,27 +139,22 @@ void BM_DeleteTree_vs_rm_rf(benchmark::State& state) {
         fileops::DeleteCounts counts;
         return fileops::remove_tree("C:\\doomed", counts) == 1 && counts.files == w.tree_files();
       },
-      [&] { Work::shell("rm -rf '" + w.host("doomed") + "'"); });
+      [&] { Work::shell(peer(w.host("doomed"))); });
   state.SetItemsProcessed(state.iterations() * w.tree_files());
+}
+
+void BM_DeleteTree_vs_rm_rf(benchmark::State& state) {
+  delete_tree_beside(state, [](const std::string& doomed) { return "rm -rf '" + doomed + "'"; });
 }
 
 // The same delete next to eight `rm -rf` run side by side on the tree's top folders: where the disk
 // makes every removal wait (a file system mounted with `discard` waits for each freed block's
 // discard), this is about the most any removal can gain from running side by side on it.
 void BM_DeleteTree_vs_parallel_rm(benchmark::State& state) {
-  const Work& w = work();
-  bench::interleaved(
-      state, [&] { w.fresh_tree("doomed"); },
-      [&] {
-        fileops::DeleteCounts counts;
-        return fileops::remove_tree("C:\\doomed", counts) == 1 && counts.files == w.tree_files();
-      },
-      [&] {
-        std::string doomed = w.host("doomed");
-        Work::shell("find '" + doomed +
-                    "' -mindepth 1 -maxdepth 1 -print0 | xargs -0 -P8 -n4 rm -rf && rmdir '" + doomed + "'");
-      });
-  state.SetItemsProcessed(state.iterations() * w.tree_files());
+  delete_tree_beside(state, [](const std::string& doomed) {
+    return "find '" + doomed + "' -mindepth 1 -maxdepth 1 -print0 | xargs -0 -P8 -n4 rm -rf && rmdir '" +
+           doomed + "'";
+  });
 }
 
 // The size takes hidden entries at every user level, so both levels read the same; the two rows show it.
