@@ -214,8 +214,7 @@ RoomCheck check_room(const std::string& target, std::uint64_t size, const platfo
 }
 
 void room_folder_made(const std::string& tree, const std::string& folder) {
-  if (memo.folder == tree || (memo.folder.starts_with(tree) && memo.folder.size() > tree.size() &&
-                              memo.folder[tree.size()] == '\\')) {
+  if (memo.folder == tree || lies_below(memo.folder, tree)) {
     memo.folder = folder;
   }
 }

@@ -170,8 +170,7 @@ bool make_below_fresh(TreeCopyRun& run, const std::string& target) {
   std::size_t cut = target.rfind('\\');
   std::string_view parent = std::string_view(target).substr(0, cut == std::string::npos ? 0 : cut);
   std::vector<std::string>& chain = run.fresh_chain;
-  while (!chain.empty() && !(target.size() > chain.back().size() && target.starts_with(chain.back()) &&
-                             target[chain.back().size()] == '\\')) {
+  while (!chain.empty() && !lies_below(target, chain.back())) {
     chain.pop_back();
   }
   if (chain.empty() || chain.back() != parent || platform::make_dir(target) != platform::NO_ERROR) {
@@ -185,28 +184,25 @@ bool make_below_fresh(TreeCopyRun& run, const std::string& target) {
 
 bool tree_copy_folder(const std::string& given_path, const std::string& /*source*/) {
   std::string target = tree_target(given_path);
-  if (tree_run != nullptr && tree_run->pipeline && make_below_fresh(*tree_run, target)) {
+  bool side_by_side = tree_run != nullptr && tree_run->pipeline;
+  bool fresh = side_by_side && make_below_fresh(*tree_run, target);
+  if (!fresh) {
+    platform::PathFacts facts;
+    platform::Result found = platform::path_facts(target, facts);
+    if (found == platform::ERROR_FILENAME_EXCED_RANGE) {
+      if (settle_queued()) {
+        winlib::show_path_too_long(target);  // the limit is really reached: the copy stops here, and says so
+        walk_state.copy_result = COPY_BAD_PATH;
+      }
+      return false;
+    }
+    if (found != platform::NO_ERROR || !facts.directory) {
+      fresh = make_found_path(target) == 0;  // names from the disk: no typed-name check
+    }
+  }
+  if (fresh && side_by_side) {
     tree_run->made.push_back({tree_run->pipeline->queued(), target});
     tree_run->fresh_chain.push_back(target);
-    tree_run->fresh_folder = true;
-    return true;
-  }
-  platform::PathFacts facts;
-  bool fresh = false;
-  platform::Result found = platform::path_facts(target, facts);
-  if (found == platform::ERROR_FILENAME_EXCED_RANGE) {
-    if (settle_queued()) {
-      winlib::show_path_too_long(target);  // the limit is really reached: the copy stops here, and says so
-      walk_state.copy_result = COPY_BAD_PATH;
-    }
-    return false;
-  }
-  if (found != platform::NO_ERROR || !facts.directory) {
-    fresh = make_found_path(target) == 0;  // names from the disk: no typed-name check
-    if (fresh && tree_run != nullptr && tree_run->pipeline) {
-      tree_run->made.push_back({tree_run->pipeline->queued(), target});
-      tree_run->fresh_chain.push_back(target);
-    }
   }
   if (tree_run != nullptr) {
     tree_run->fresh_folder = fresh;

@@ -21,6 +21,10 @@ std::string join_path(std::string_view folder, std::string_view name) {
   return path;
 }
 
+bool lies_below(std::string_view path, std::string_view folder) {
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '\\';
+}
+
 void split_at_last_backslash(std::string_view path, std::string_view no_folder, std::string& folder,
                              std::string& name) {
   std::size_t cut = path.rfind('\\');

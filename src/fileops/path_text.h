@@ -21,6 +21,10 @@ inline constexpr int SHOWN_PAIR_CELLS = 30;
 void split_at_last_backslash(std::string_view path, std::string_view no_folder, std::string& folder,
                              std::string& name);
 
+// True when the OS/2 path `path` lies inside the folder `folder` (at any depth, not the folder itself),
+// as spelled: no case folding, no resolution.
+[[nodiscard]] bool lies_below(std::string_view path, std::string_view folder);
+
 // The path in lower case when its drive folds case (a FAT drive), else unchanged.
 [[nodiscard]] std::string fold_for_drive(std::string_view path);
 
