@@ -34,6 +34,11 @@ bool beginner() {
   return setup::setup_block.user_level == setup::LEVEL_BEGINNER;
 }
 
+// Whether the search looks at the file `name` (its OS/2 spelling, folded on a case-blind drive).
+bool looks_at(const std::string& mask, const std::string& name, bool hide_dot_names) {
+  return !(name.front() == '.' && hide_dot_names) && winlib::list_mask_match(mask.c_str(), name.c_str()) != 0;
+}
+
 }  // namespace
 
 // The walk's visitor: the folder stack as tree nodes, the hits as a chain in found order.
@@ -82,7 +87,7 @@ struct FileFind::Walk final : platform::WalkVisitor {
     if (list.keep_case == 0) {
       lower_ascii(name);
     }
-    if ((name.front() == '.' && beginner()) || winlib::list_mask_match(pattern.c_str(), name.c_str()) == 0) {
+    if (!looks_at(pattern, name, beginner())) {
       return WalkStep::go_on;
     }
     platform::FindBuffer found;
@@ -238,8 +243,7 @@ void FileFind::search(std::string_view start, std::string_view pattern, FileTest
       if (fold) {
         lower_ascii(name);
       }
-      return !(name.front() == '.' && hide_dot_names) &&
-             winlib::list_mask_match(mask.c_str(), name.c_str()) != 0;
+      return looks_at(mask, name, hide_dot_names);
     };
     (void)platform::walk_directory(start, walk, options, end);
   }
